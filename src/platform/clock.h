@@ -1,0 +1,15 @@
+#pragma once
+// The platform's millisecond clock: real time from CLOCK_MONOTONIC, or the
+// virtual clock of the memory screen in tests.
+
+#include <cstdint>
+
+namespace platform {
+
+using ClockSource = std::uint64_t (*)();  // microseconds
+
+std::uint32_t clockMillis();
+std::uint64_t clockMicros();
+void setClockSource(ClockSource source);  // nullptr: the monotonic clock
+
+}  // namespace platform
