@@ -1,0 +1,31 @@
+#pragma once
+// The desktop's state, shared by the files of platform/win.
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "platform/win/window_object.h"
+
+namespace win {
+
+struct DesktopState {
+  display::Display* screen = nullptr;
+  std::vector<std::unique_ptr<WindowClass>> classes;
+  std::vector<std::unique_ptr<Window>> windows;  // creation order
+  std::vector<HWND> order;                       // the same, as handles
+  std::deque<MSG> queue;
+  HWND focus = nullptr;
+  HWND capture = nullptr;
+  HWND active = nullptr;
+  unsigned long queueGeneration = 0;
+};
+
+DesktopState& desktop();
+
+// Called by startDesktop for each part that keeps state of its own.
+void registerSystemClasses();
+void resetQueue();
+void resetInputState();
+
+}  // namespace win

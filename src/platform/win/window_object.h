@@ -1,0 +1,111 @@
+#pragma once
+// What the platform keeps for each window. Internal to platform/win.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/display.h"
+#include "platform/win/types.h"
+
+struct WindowClass {
+  UINT style = 0;
+  WNDPROC windowProc = nullptr;
+  HINSTANCE instance = 0;
+  HICON icon = nullptr;
+  HCURSOR cursor = nullptr;
+  HBRUSH background = nullptr;
+  std::string name;
+};
+
+struct ScrollBar {
+  int minimum = 0;
+  int maximum = 100;
+  int position = 0;
+};
+
+struct DrawingSurface {
+  HWND window = nullptr;
+  COLORREF textColor = 0;
+  COLORREF backColor = 0xFFFFFF;
+  int backMode = 2;  // OPAQUE
+  HBRUSH brush = nullptr;
+  bool painting = false;
+  RECT paintClip;  // client coordinates, while painting
+};
+
+// Pixels kept from under a pop-up of a class with CS_SAVEBITS.
+struct SavedPixels {
+  HWND window = nullptr;  // the top-level window they belong to
+  display::Rect rect;     // in that window's native coordinates
+  std::vector<display::Pixel> pixels;
+};
+
+struct Window {
+  const WindowClass* windowClass = nullptr;
+  WNDPROC windowProc = nullptr;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  HWND parent = nullptr;
+  std::vector<HWND> children;
+  int id = 0;  // a child's control identifier
+  HMENU menu = nullptr;
+  std::string text;
+  display::NativeWindow native = 0;  // top-level windows only
+  display::Rect nativeArea;          // screen coordinates of the native area
+  RECT childRect;                    // a child's place in its parent's client area
+  display::FrameExtents frame;
+  bool visible = false;
+  bool enabled = true;
+  bool destroying = false;
+  bool iconic = false;
+  bool zoomed = false;
+  ScrollBar horizontal;
+  ScrollBar vertical;
+  bool invalid = false;
+  bool eraseInvalid = false;
+  RECT invalidRect;  // client coordinates
+  DrawingSurface surface;
+  LPARAM data = 0;
+  std::vector<SavedPixels> savedUnder;
+};
+
+namespace win {
+
+bool isLive(HWND window);
+HWND topLevelOf(HWND window);
+bool isSelfOrDescendant(HWND ancestor, HWND window);
+display::Display& screen();
+
+// Geometry in the native window of the window's top level.
+RECT clientInNative(HWND window);  // the client area
+RECT menuBarInNative(HWND window);  // empty without a menu
+RECT scrollBarInNative(HWND window, int bar);  // empty without that bar
+POINT clientOriginOnScreen(HWND window);
+display::Rect toRect(const RECT& r);
+RECT fromRect(const display::Rect& r);
+RECT intersectRect(const RECT& a, const RECT& b);
+bool isEmptyRect(const RECT& r);
+display::Color toColor(COLORREF color);
+
+// Non-client area.
+void paintNonClient(HWND window);
+LRESULT hitTest(HWND window, POINT screenPoint);
+void trackScrollBar(HWND window, int bar, POINT screenPoint);
+
+// Repainting.
+void invalidateClient(HWND window, const RECT& rect, bool erase);
+HWND windowNeedingPaint(HWND filter);
+
+// Save-under.
+void saveUnder(HWND popup);
+void restoreUnder(HWND popup);
+bool swallowExpose(HWND window, const display::Rect& rect);
+
+// Input state kept for GetAsyncKeyState.
+void notePress(int virtualKey);
+
+// Windows in creation order (parents before their children).
+const std::vector<HWND>& allWindows();
+
+}  // namespace win
