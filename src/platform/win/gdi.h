@@ -45,6 +45,11 @@ enum : int { WHITE_BRUSH = 0, LTGRAY_BRUSH = 1, GRAY_BRUSH = 2, DKGRAY_BRUSH = 3
 HBRUSH GetStockObject(int object);
 HBRUSH CreateSolidBrush(COLORREF color);  // lives until the process ends
 
+// The system's colours: the window background is white, whatever the theme.
+enum : int { COLOR_WINDOW = 0, COLOR_WINDOWTEXT = 1, COLOR_BTNFACE = 2, COLOR_BTNSHADOW = 3 };
+COLORREF GetSysColor(int index);
+HBRUSH GetSysColorBrush(int index);
+
 // Moves the client area's content; the area uncovered becomes invalid.
 void ScrollWindow(HWND window, int dx, int dy, const RECT* scroll, const RECT* clip);
 

@@ -1,0 +1,337 @@
+#include "platform/win/input_routing.h"
+
+#include <cstdio>
+
+#include "platform/process.h"
+#include "platform/win/desktop_state.h"
+#include "platform/win/idle.h"
+#include "platform/win/input.h"
+#include "platform/win/keys.h"
+#include "platform/win/messages.h"
+#include "platform/win/queue.h"
+#include "platform/win/window.h"
+
+namespace win {
+namespace {
+
+struct InputState {
+  POINT pointer;
+  WPARAM buttons = 0;  // MK_ flags
+  bool pressedSince[256] = {};
+  bool breakHeld = false;  // as the key events tell; the screen confirms it
+};
+
+InputState input;
+
+HWND windowOfNative(display::NativeWindow native) {
+  for (HWND w : desktop().order)
+    if (w->native == native && native != 0) return w;
+  return nullptr;
+}
+
+HWND keyTarget() {
+  auto& state = desktop();
+  if (isLive(state.focus)) return state.focus;
+  if (isLive(state.active)) return state.active;
+  for (HWND w : state.order)
+    if (!w->parent && w->visible) return w;
+  return nullptr;
+}
+
+void routeKey(const display::Event& e) {
+  const bool down = e.kind == display::EventKind::KeyDown;
+  if (down) notePress(e.virtualKey);
+  if (e.virtualKey == VK_CANCEL) input.breakHeld = down;
+  HWND target = keyTarget();
+  if (!target) return;
+  const bool alt = e.modifiers & display::ModAlt;
+  const bool system = alt || e.virtualKey == VK_MENU || e.virtualKey == VK_F10;
+  MSG m;
+  m.hwnd = target;
+  if (down) m.message = system ? WM_SYSKEYDOWN : WM_KEYDOWN;
+  else m.message = system ? WM_SYSKEYUP : WM_KEYUP;
+  m.wParam = WPARAM(e.virtualKey);
+  m.lParam = makeKeyLParam(e.scanCode, alt, !down);
+  m.pt = input.pointer;
+  if (down) m.character = e.character;
+  postMessage(m);
+}
+
+int buttonKey(display::Button b) {
+  switch (b) {
+    case display::Button::Left: return VK_LBUTTON;
+    case display::Button::Middle: return VK_MBUTTON;
+    case display::Button::Right: return VK_RBUTTON;
+    default: return 0;
+  }
+}
+
+WPARAM buttonFlag(display::Button b) {
+  switch (b) {
+    case display::Button::Left: return MK_LBUTTON;
+    case display::Button::Middle: return MK_MBUTTON;
+    case display::Button::Right: return MK_RBUTTON;
+    default: return 0;
+  }
+}
+
+// Client message kinds are laid out move, then down/up/double for left,
+// right and middle; the non-client ones follow the same order.
+UINT pointerMessage(const display::Event& e, bool client) {
+  const bool down = e.kind == display::EventKind::ButtonDown;
+  if (e.kind == display::EventKind::PointerMove) return client ? WM_MOUSEMOVE : WM_NCMOUSEMOVE;
+  switch (e.button) {
+    case display::Button::Left:
+      return client ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP) : (down ? WM_NCLBUTTONDOWN : WM_NCLBUTTONUP);
+    case display::Button::Right:
+      return client ? (down ? WM_RBUTTONDOWN : WM_RBUTTONUP) : (down ? WM_NCRBUTTONDOWN : WM_NCRBUTTONUP);
+    default:
+      return client ? (down ? WM_MBUTTONDOWN : WM_MBUTTONUP) : (down ? WM_NCMBUTTONDOWN : WM_NCMBUTTONUP);
+  }
+}
+
+HWND childAt(HWND window, POINT screenPoint) {
+  for (auto it = window->children.rbegin(); it != window->children.rend(); ++it) {
+    HWND child = *it;
+    if (!child->visible) continue;
+    RECT r;
+    GetWindowRect(child, &r);
+    if (PtInRect(&r, screenPoint)) return childAt(child, screenPoint);
+  }
+  return window;
+}
+
+void routePointer(const display::Event& e) {
+  input.pointer = {e.rootX, e.rootY};
+  if (e.kind == display::EventKind::ButtonDown) {
+    notePress(buttonKey(e.button));
+    input.buttons |= buttonFlag(e.button);
+  } else if (e.kind == display::EventKind::ButtonUp) {
+    input.buttons &= ~buttonFlag(e.button);
+  }
+  if (e.kind != display::EventKind::PointerMove && e.button == display::Button::None) return;
+
+  HWND target = desktop().capture;
+  bool client = true;
+  LRESULT hit = HTCLIENT;
+  if (!isLive(target)) {
+    HWND top = windowOfNative(e.window);
+    if (!top || !top->visible) return;
+    target = childAt(top, input.pointer);
+    hit = SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(input.pointer.x, input.pointer.y));
+    while (hit == HTTRANSPARENT && target->parent) {
+      target = target->parent;
+      hit = SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(input.pointer.x, input.pointer.y));
+    }
+    client = hit == HTCLIENT;
+    if (hit == HTNOWHERE || hit == HTTRANSPARENT) return;
+  }
+
+  MSG m;
+  m.hwnd = target;
+  m.message = pointerMessage(e, client);
+  m.pt = input.pointer;
+  if (client) {
+    POINT local = input.pointer;
+    ScreenToClient(target, &local);
+    m.wParam = input.buttons | ((e.modifiers & display::ModShift) ? WPARAM(MK_SHIFT) : WPARAM(0)) |
+               ((e.modifiers & display::ModControl) ? WPARAM(MK_CONTROL) : WPARAM(0));
+    m.lParam = MAKELPARAM(local.x, local.y);
+  } else {
+    m.wParam = WPARAM(hit);
+    m.lParam = MAKELPARAM(input.pointer.x, input.pointer.y);
+  }
+  // Moves are merged, as only the latest place matters.
+  auto& queue = desktop().queue;
+  if ((m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) && !queue.empty() &&
+      queue.back().message == m.message && queue.back().hwnd == m.hwnd) {
+    queue.back().wParam = m.wParam;
+    queue.back().lParam = m.lParam;
+    queue.back().pt = m.pt;
+    return;
+  }
+  postMessage(m);
+}
+
+void exposeWindow(const display::Event& e) {
+  HWND top = windowOfNative(e.window);
+  if (!top || !top->visible || swallowExpose(top, e.rect)) return;
+  const RECT lost = fromRect(e.rect);
+  const RECT client = clientInNative(top);
+  const RECT inClient = intersectRect(lost, client);
+  if (!isEmptyRect(inClient)) {
+    const RECT local{inClient.left - client.left, inClient.top - client.top, inClient.right - client.left,
+                     inClient.bottom - client.top};
+    invalidateClient(top, local, true);
+  }
+  if (lost.left < client.left || lost.top < client.top || lost.right > client.right ||
+      lost.bottom > client.bottom)
+    paintNonClient(top);
+}
+
+void configureWindow(const display::Event& e) {
+  HWND top = windowOfNative(e.window);
+  if (!top) return;
+  const display::Rect old = top->nativeArea;
+  top->nativeArea = e.rect;
+  top->frame = screen().frameExtents(top->native);
+  RECT client;
+  GetClientRect(top, &client);
+  if (old.width != e.rect.width || old.height != e.rect.height) {
+    top->iconic = e.rect.width <= 0 || e.rect.height <= 0;
+    const WPARAM kind = top->iconic ? SIZE_MINIMIZED : top->zoomed ? SIZE_MAXIMIZED : SIZE_RESTORED;
+    PostMessage(top, WM_SIZE, kind, MAKELPARAM(client.right, client.bottom));
+    invalidateClient(top, client, true);
+    paintNonClient(top);
+  }
+  if (old.x != e.rect.x || old.y != e.rect.y) {
+    POINT origin{0, 0};
+    ClientToScreen(top, &origin);
+    PostMessage(top, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
+  }
+}
+
+// The session ends: every top-level window is asked, then the process ends
+// at once, with none of the program's own quit steps.
+void endSession() {
+  std::vector<HWND> tops;
+  for (HWND w : desktop().order)
+    if (!w->parent) tops.push_back(w);
+  for (HWND w : tops)
+    if (isLive(w) && SendMessage(w, WM_QUERYENDSESSION, 0, 0) == 0) return;
+  for (HWND w : tops)
+    if (isLive(w)) SendMessage(w, WM_ENDSESSION, 1, 0);
+  platform::exitProcess(0);
+}
+
+void handle(const display::Event& e) {
+  switch (e.kind) {
+    case display::EventKind::KeyDown:
+    case display::EventKind::KeyUp: routeKey(e); break;
+    case display::EventKind::ButtonDown:
+    case display::EventKind::ButtonUp:
+    case display::EventKind::PointerMove: routePointer(e); break;
+    case display::EventKind::Expose: exposeWindow(e); break;
+    case display::EventKind::Configure: configureWindow(e); break;
+    case display::EventKind::CloseRequest:
+      if (HWND top = windowOfNative(e.window)) PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+      break;
+    case display::EventKind::EndSession: endSession(); break;
+    case display::EventKind::DisplayLost:
+      std::fputs("tonebell: the connection to the display was lost\n", stderr);
+      platform::exitProcess(1);
+  }
+}
+
+}  // namespace
+
+void resetInputState() { input = InputState{}; }
+
+void notePress(int virtualKey) { input.pressedSince[virtualKey & 0xFF] = true; }
+
+void pumpScreenEvents() {
+  display::Event e;
+  while (screen().nextEvent(e)) handle(e);
+}
+
+POINT pointerPosition() { return input.pointer; }
+
+}  // namespace win
+
+using namespace win;
+
+std::int16_t GetAsyncKeyState(int virtualKey) {
+  noteKeyStateQuery(virtualKey);
+  bool down = false;
+  switch (virtualKey) {
+    case VK_LBUTTON:
+    case VK_RBUTTON:
+    case VK_MBUTTON: {
+      const display::PointerState p = screen().queryPointer();
+      down = virtualKey == VK_LBUTTON ? p.left : virtualKey == VK_RBUTTON ? p.right : p.middle;
+      break;
+    }
+    case VK_CANCEL:
+      // Asking the screen costs a round trip: only when the events say it is held.
+      pumpScreenEvents();
+      down = input.breakHeld && screen().breakKeyDown();
+      break;
+    default: break;
+  }
+  // Presses made since the last query count even when the key is up again.
+  pumpScreenEvents();
+  bool& since = input.pressedSince[virtualKey & 0xFF];
+  const bool pressed = since;
+  since = false;
+  return std::int16_t((down ? 0x8000 : 0) | (pressed ? 1 : 0));
+}
+
+HWND SetFocus(HWND window) {
+  auto& state = desktop();
+  HWND previous = state.focus;
+  if (window && !isLive(window)) return previous;
+  if (previous == window) return previous;
+  state.focus = window;
+  if (isLive(previous)) SendMessage(previous, WM_KILLFOCUS, WPARAM(0), 0);
+  if (window) {
+    if (HWND top = topLevelOf(window)) state.active = top;
+    SendMessage(window, WM_SETFOCUS, 0, 0);
+  }
+  return previous;
+}
+
+HWND GetFocus() { return isLive(desktop().focus) ? desktop().focus : nullptr; }
+
+HWND SetCapture(HWND window) {
+  auto& state = desktop();
+  HWND previous = state.capture;
+  if (!isLive(window)) return previous;
+  state.capture = window;
+  screen().grabPointer(topLevelOf(window)->native);
+  return previous;
+}
+
+void ReleaseCapture() {
+  auto& state = desktop();
+  if (!state.capture) return;
+  state.capture = nullptr;
+  screen().ungrabPointer();
+}
+
+HWND GetCapture() { return isLive(desktop().capture) ? desktop().capture : nullptr; }
+
+HWND WindowFromPoint(POINT point) {
+  const auto& order = desktop().order;
+  // Pop-ups lie above the other windows, later ones above earlier ones.
+  for (int pass = 0; pass < 2; ++pass)
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+      HWND w = *it;
+      if (w->parent || !w->visible) continue;
+      if (bool(w->style & WS_POPUP) != (pass == 0)) continue;
+      RECT r{w->nativeArea.x, w->nativeArea.y, w->nativeArea.x + w->nativeArea.width,
+             w->nativeArea.y + w->nativeArea.height};
+      if (PtInRect(&r, point)) return childAt(w, point);
+    }
+  return nullptr;
+}
+
+bool GetCursorPos(POINT* point) {
+  if (!point) return false;
+  const display::PointerState p = screen().queryPointer();
+  *point = {p.rootX, p.rootY};
+  return true;
+}
+
+struct Cursor {
+  int shape = 0;
+};
+
+namespace {
+const Cursor arrowCursor{IDC_ARROW};
+}
+
+HCURSOR LoadCursor(HINSTANCE, int id) { return id == IDC_ARROW ? &arrowCursor : nullptr; }
+
+// The arrow is the only pointer shape the program asks for, and every
+// window shows it already.
+HCURSOR SetCursor(HCURSOR cursor) { return cursor; }
