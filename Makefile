@@ -22,3 +22,8 @@ test: build
 
 clean:
 	rm -rf $(BUILD)
+
+# make package: the Debian package, written into the build folder.
+.PHONY: package
+package: build
+	@cd $(BUILD) && cpack -G DEB

@@ -1,0 +1,28 @@
+# The Debian package: `make package`, or `cpack -G DEB` in the build folder.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tonebell)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR Vexalune)
+set(CPACK_PACKAGE_CONTACT "Tonebell team <team@vexalune.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "plays a text as a melody of bells")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Tonebell reads the text file tonebell.txt from the folder it is started in\n\
+and plays its characters, one after another, as tubular-bell notes on MIDI\n\
+channel 1, echoing each one in its window. The tune is changed by editing the\n\
+text. The notes go to an external MIDI destination (ALSA sequencer or JACK)\n\
+when one exists, otherwise to a built-in FluidSynth synthesizer with a General\n\
+MIDI SoundFont. The user interface is in French.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tonebell team <team@vexalune.example>")
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.vexalune.example)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "libc6, libstdc++6, libgcc-s1, libx11-6, libxft2, libfontconfig1, libasound2, libjack-jackd2-0 | libjack-0.125, librtmidi6, libfluidsynth3, timgm6mb-soundfont | sf2-soundfont-gm")
+
+include(CPack)
