@@ -42,7 +42,7 @@ class CardLineReader {
   };
   FullLineEnd fullLineEnd(bool quoted);
 
-  int peek(int ahead);  // the byte after the next ahead bytes (0 to 2), -1 past the end
+  int peek(int ahead);  // the next byte (ahead 0) or one of the two after it; -1 past the end
   int take();           // the next byte, -1 past the end
 
   ByteSource source_;
