@@ -53,13 +53,14 @@ for size in 32 48; do
 done
 
 # The scalable icon shows the same picture as the bitmap: rendered at 32 x 32,
-# most of its pixels are close to the bitmap's.
+# most of its pixels are close to the bitmap's (about 100 differ at the edges,
+# where the SVG is smoothed; a mirrored picture differs in over 200).
 svg=$prefix/share/icons/hicolor/scalable/apps/tonebell.svg
 rsvg-convert -w 32 -h 32 -b '#000080' "$svg" -o "$prefix/svg.png" || fail "rsvg-convert cannot draw $svg"
 if [ -f "$prefix/svg.png" ]; then
   differing=$(compare -metric AE -fuzz 40% "$prefix/svg.png" \
     "$prefix/share/icons/hicolor/32x32/apps/tonebell.png" null: 2>&1 || true)
-  [ "${differing%%.*}" -lt 160 ] || fail "the SVG icon differs from the bitmap in $differing of 1024 pixels"
+  [ "${differing%%.*}" -lt 130 ] || fail "the SVG icon differs from the bitmap in $differing of 1024 pixels"
 fi
 
 # The manual pages render without a warning, and say what the program does.
