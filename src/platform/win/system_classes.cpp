@@ -3,6 +3,8 @@
 
 namespace win {
 
-void registerSystemClasses() {}
+void registerMessageBoxClass();
+
+void registerSystemClasses() { registerMessageBoxClass(); }
 
 }  // namespace win

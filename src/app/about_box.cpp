@@ -1,0 +1,3 @@
+#include "app/about_box.h"
+
+void AboutBox() {}

@@ -1,0 +1,3 @@
+#pragma once
+// The command A Propos: the About box.
+void AboutBox();

@@ -1,0 +1,3 @@
+#pragma once
+// The command Aide: the help text until a mouse button is pressed.
+void HelpScreen();

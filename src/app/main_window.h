@@ -1,0 +1,55 @@
+#pragma once
+// The program's one top-level window: its caption, drawing surface,
+// keyboard buffer and event slot.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/win/types.h"
+
+// What the last delivered window message did.
+struct EventSlot {
+  std::int16_t code = 0;    // 0 nothing, 4 close request, 20 menu choice; other values not acted on
+  std::int16_t menuId = 0;  // the chosen item's command identifier, when code is 20
+};
+
+enum : std::int16_t {
+  kEventNone = 0,
+  kEventKey = 1,
+  kEventMouseMove = 2,
+  kEventMouseButton = 3,
+  kEventClose = 4,
+  kEventMinimized = 5,
+  kEventMaximized = 6,
+  kEventScrollFirst = 7,
+  kEventMove = 17,
+  kEventSized = 18,
+  kEventMenu = 20,
+  kEventPaint = 21,
+  kEventCommand = 30,
+};
+
+// One entry of the keyboard buffer.
+struct KeyEntry {
+  std::int16_t value = 0;  // a typed character's code, or minus a special key's virtual-key code
+  std::uint16_t word = 0;  // scan code x 256 + character or virtual-key code
+};
+
+using MenuHandler = void (*)();
+
+namespace MainWindow {
+
+void open();
+void setCaption(std::string_view text);
+void close();
+// The one read of the keyboard buffer; watches the break key first.
+std::optional<KeyEntry> takeKey();
+
+HWND handle();
+HDC surface();
+EventSlot& eventSlot();
+void setMenuHandler(MenuHandler handler);
+MenuHandler installedMenuHandler();
+
+}  // namespace MainWindow

@@ -1,0 +1,3 @@
+#include "app/menu_setup.h"
+
+void installMenu() {}

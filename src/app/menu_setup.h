@@ -1,0 +1,3 @@
+#pragma once
+// The menu bar of the main window and the dispatch of its commands.
+void installMenu();

@@ -1,0 +1,3 @@
+#include "player/card_playback.h"
+
+void CardPlayback() {}

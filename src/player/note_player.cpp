@@ -1,0 +1,68 @@
+#include "player/note_player.h"
+
+#include "app/main_window.h"
+#include "platform/win/win.h"
+#include "player/midi_port.h"
+#include "screen/text_console.h"
+
+namespace NotePlayer {
+namespace {
+
+constexpr std::int16_t kInstrument = 14;  // tubular bells, counted from 0
+constexpr std::int16_t kProgramChange = 0xC0;
+constexpr std::int16_t kNoteOn = 0x90;
+constexpr std::int16_t kNoteOff = 0x80;
+constexpr std::int16_t kVelocity = 127;
+constexpr std::uint16_t kNoteTicks = 3;
+constexpr DWORD kTickMillis = 55;
+constexpr int kRowWidth = 31;
+constexpr double kFoldThreshold = 127;
+constexpr double kFoldStep = 128;
+constexpr std::int16_t kStopKey = 27;
+
+}  // namespace
+
+void playLine(std::string_view line) {
+  TextConsole::endLine();
+  MidiPort::send({kProgramChange, kInstrument, 0});
+  const std::int32_t length = static_cast<std::int32_t>(line.size());
+  std::int32_t rowCount = 0;
+  for (std::int32_t position = 1; position <= length; ++position) {
+    double code = static_cast<unsigned char>(line[std::size_t(position - 1)]);
+    TextConsole::printChar(static_cast<int>(code));
+    if (code > kFoldThreshold) code -= kFoldStep;
+    if (++rowCount >= kRowWidth) {
+      TextConsole::endLine();
+      rowCount = 0;
+    }
+    const auto note = static_cast<std::int16_t>(code);
+    MidiPort::send({kNoteOn, note, kVelocity});
+    pauseTicks(kNoteTicks);
+    MidiPort::send({kNoteOff, note, 0});
+    if (pollStopRequest()) position = length;
+  }
+}
+
+bool pollStopRequest() {
+  const auto entry = MainWindow::takeKey();
+  const bool keyStop = entry && entry->value == kStopKey;
+  int buttons = 0;
+  if (GetAsyncKeyState(VK_MBUTTON) & 0x8000) buttons |= 4;
+  if (GetAsyncKeyState(VK_RBUTTON) & 0x8000) buttons |= 2;
+  if (GetAsyncKeyState(VK_LBUTTON) & 0x8000) buttons |= 1;
+  return keyStop || buttons != 0;
+}
+
+void pauseTicks(std::uint16_t count) {
+  const DWORD target = GetCurrentTime() + DWORD(count) * kTickMillis;
+  for (;;) {
+    MSG msg;
+    PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    // The break cuts the note short; the next key poll asks "Stop ?" while
+    // the key is still held.
+    if (GetAsyncKeyState(VK_CANCEL) != 0) return;
+    if (static_cast<std::int32_t>(GetCurrentTime() - target) >= 0) return;
+  }
+}
+
+}  // namespace NotePlayer
