@@ -1,0 +1,146 @@
+#include "platform/midi/mapper/jack_output.h"
+
+#include <jack/jack.h>
+#include <jack/midiport.h>
+#include <jack/ringbuffer.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/midi/mapper/destination.h"
+
+namespace platform {
+namespace {
+
+const char* const clientName = "Tonebell";
+const char* const portName = "Tonebell";
+
+// What the sending thread hands to the process callback.
+struct QueuedEvent {
+  jack_nframes_t frame;  // absolute frame time at which it is due
+  std::uint8_t count;
+  std::uint8_t bytes[3];
+};
+
+constexpr std::size_t queueBytes = 4096 * sizeof(QueuedEvent);
+constexpr auto closeWait = std::chrono::seconds(1);  // a stalled server must not hang quitting
+
+// Frame times wrap around; the signed difference tells which comes first.
+std::int32_t framesFrom(jack_nframes_t from, jack_nframes_t to) { return std::int32_t(to - from); }
+
+class JackOutput : public MidiDevice {
+ public:
+  ~JackOutput() override { close(); }
+
+  bool open() override {
+    client_ = jack_client_open(clientName, JackNoStartServer, nullptr);
+    if (!client_) return false;
+    queue_ = jack_ringbuffer_create(queueBytes);
+    port_ = jack_port_register(client_, portName, JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+    if (!queue_ || !port_ || jack_set_process_callback(client_, process, this) != 0) return fail();
+    jack_on_shutdown(client_, serverGone, this);
+    if (jack_activate(client_) != 0) return fail();
+    if (!connect()) return fail();
+    return true;
+  }
+
+  bool setVolume(std::uint16_t, std::uint16_t) override { return false; }
+
+  void send(const std::uint8_t* bytes, std::size_t count) override {
+    if (!client_ || gone_.load() || count > sizeof(QueuedEvent::bytes)) return;
+    // Due one period after now: the cycle under way may have been processed
+    // already, the next one has not.
+    jack_nframes_t due = jack_frame_time(client_) + jack_get_buffer_size(client_);
+    if (sentAny_ && framesFrom(lastDue_, due) < 0) due = lastDue_;
+    QueuedEvent event{due, std::uint8_t(count), {}};
+    std::memcpy(event.bytes, bytes, count);
+    if (jack_ringbuffer_write_space(queue_) < sizeof event) return;
+    jack_ringbuffer_write(queue_, reinterpret_cast<const char*>(&event), sizeof event);
+    lastDue_ = due;
+    sentAny_ = true;
+  }
+
+  // Waits until the last event has gone out in a finished cycle, so the
+  // final note-off reaches the destination before the port disappears.
+  void close() override {
+    if (!client_) return;
+    if (queue_) {
+      const auto deadline = std::chrono::steady_clock::now() + closeWait;
+      auto waiting = [&] { return !gone_.load() && std::chrono::steady_clock::now() < deadline; };
+      while (jack_ringbuffer_read_space(queue_) > 0 && waiting()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      const unsigned seen = cycles_.load();
+      while (cycles_.load() - seen < 2 && waiting()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    jack_client_close(client_);
+    client_ = nullptr;
+    port_ = nullptr;
+    if (queue_) jack_ringbuffer_free(queue_);
+    queue_ = nullptr;
+  }
+
+ private:
+  bool fail() {
+    jack_client_close(client_);
+    client_ = nullptr;
+    port_ = nullptr;
+    if (queue_) jack_ringbuffer_free(queue_);
+    queue_ = nullptr;
+    return false;
+  }
+
+  bool connect() {
+    const char** found = jack_get_ports(client_, nullptr, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput);
+    std::vector<std::string> ports;
+    for (const char** p = found; p && *p; ++p) ports.push_back(*p);
+    jack_free(found);
+    const auto chosen = firstDestination(ports, jack_get_client_name(client_));
+    return chosen && jack_connect(client_, jack_port_name(port_), ports[*chosen].c_str()) == 0;
+  }
+
+  static int process(jack_nframes_t frames, void* arg) {
+    auto* self = static_cast<JackOutput*>(arg);
+    void* buffer = jack_port_get_buffer(self->port_, frames);
+    jack_midi_clear_buffer(buffer);
+    const jack_nframes_t start = jack_last_frame_time(self->client_);
+    jack_nframes_t lastOffset = 0;
+    QueuedEvent event{};
+    while (jack_ringbuffer_peek(self->queue_, reinterpret_cast<char*>(&event), sizeof event) == sizeof event) {
+      const std::int32_t ahead = framesFrom(start, event.frame);
+      if (ahead >= std::int32_t(frames)) break;
+      // Late events go first thing; events never pass each other.
+      const jack_nframes_t offset = std::max(lastOffset, jack_nframes_t(std::max(ahead, 0)));
+      if (jack_midi_event_write(buffer, offset, event.bytes, event.count) != 0) break;
+      jack_ringbuffer_read_advance(self->queue_, sizeof event);
+      lastOffset = offset;
+    }
+    self->cycles_.fetch_add(1);
+    return 0;
+  }
+
+  static void serverGone(void* arg) { static_cast<JackOutput*>(arg)->gone_.store(true); }
+
+  jack_client_t* client_ = nullptr;
+  jack_port_t* port_ = nullptr;
+  jack_ringbuffer_t* queue_ = nullptr;
+  std::atomic<unsigned> cycles_{0};
+  std::atomic<bool> gone_{false};
+  jack_nframes_t lastDue_ = 0;
+  bool sentAny_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<MidiDevice> makeJackOutput() { return std::make_unique<JackOutput>(); }
+
+bool jackServerRuns() {
+  jack_client_t* probe = jack_client_open(clientName, JackNoStartServer, nullptr);
+  if (!probe) return false;
+  jack_client_close(probe);
+  return true;
+}
+
+}  // namespace platform

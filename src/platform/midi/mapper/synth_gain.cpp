@@ -1,0 +1,31 @@
+#include "platform/midi/mapper/synth_gain.h"
+
+#include <filesystem>
+
+namespace platform {
+namespace {
+
+struct MeasuredFont {
+  const char* fileName;  // default-GM.sf2 and .sf3 are links to one of these
+  double gain;
+};
+
+const MeasuredFont measured[] = {
+    {"TimGM6mb.sf2", 1.05},
+};
+
+constexpr double fluidSynthDefaultGain = 0.2;
+
+}  // namespace
+
+double loudestCleanGain(const std::string& soundFontPath) {
+  std::error_code error;
+  const std::filesystem::path real = std::filesystem::canonical(soundFontPath, error);
+  if (error) return fluidSynthDefaultGain;
+  for (const MeasuredFont& font : measured) {
+    if (real.filename() == font.fileName) return font.gain;
+  }
+  return fluidSynthDefaultGain;
+}
+
+}  // namespace platform
