@@ -1,0 +1,130 @@
+#include "platform/midi/midi_out.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/midi/midi_recorder.h"
+#include "platform/midi/short_message.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+TEST(MidiShortMessageBytes, StatusDecidesHowManyDataBytesFollow) {
+  struct Case {
+    DWORD message;
+    Bytes sent;  // empty: refused
+  } const cases[] = {
+      {0x00004180, {0x80, 0x41, 0x00}},  // note-off
+      {0x007F4190, {0x90, 0x41, 0x7F}},  // note-on
+      {0x00104AA3, {0xA3, 0x4A, 0x10}},  // key pressure
+      {0x000007B0, {0xB0, 0x07, 0x00}},  // controller
+      {0x55000EC0, {0xC0, 0x0E}},        // program change: bytes 2 and 3 stay home
+      {0x003FD5, {0xD5, 0x3F}},          // channel pressure
+      {0x004000E0, {0xE0, 0x00, 0x40}},  // pitch bend
+      {0x000010F1, {0xF1, 0x10}},        // time code quarter frame
+      {0x000102F2, {0xF2, 0x02, 0x01}},  // song position
+      {0x000003F3, {0xF3, 0x03}},        // song select
+      {0x0000F8, {0xF8}},                // clock
+      {0x0000FF, {0xFF}},                // reset
+      {0x00007F41, {}},                  // running status
+      {0x000000F0, {}},                  // system exclusive
+      {0x000000F7, {}},
+      {0x007FC190, {}},  // a data byte that would read as a status
+      {0x00804190, {}},
+      {0x0000C0C0, {}},
+  };
+  for (const Case& c : cases) {
+    const platform::ShortMessageBytes wire = platform::unpackShortMessage(c.message);
+    EXPECT_EQ(Bytes(wire.bytes.begin(), wire.bytes.begin() + long(wire.count)), c.sent) << std::hex << c.message;
+  }
+}
+
+class MidiOutTest : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::useMidiRecorder(recorder); }
+  void TearDown() override { platform::useMidiDevice(nullptr); }
+
+  platform::MidiRecorder recorder;
+};
+
+TEST_F(MidiOutTest, OpensOnlyTheMapperWithoutCallback) {
+  struct Case {
+    UINT device;
+    DWORD callback, instance, flags;
+    MMRESULT result;
+  } const cases[] = {
+      {0, 0, 0, CALLBACK_NULL, MMSYSERR_BADDEVICEID},
+      {0xFFFF, 0, 0, CALLBACK_NULL, MMSYSERR_BADDEVICEID},
+      {MIDI_MAPPER, 0, 0, 0x30000, MMSYSERR_INVALFLAG},
+      {MIDI_MAPPER, 0x1234, 0, CALLBACK_NULL, MMSYSERR_INVALPARAM},
+      {MIDI_MAPPER, 0, 0, CALLBACK_NULL, MMSYSERR_NOERROR},
+  };
+  for (const Case& c : cases) {
+    HMIDIOUT handle = reinterpret_cast<HMIDIOUT>(1);
+    EXPECT_EQ(midiOutOpen(&handle, c.device, c.callback, c.instance, c.flags), c.result) << c.device;
+    EXPECT_EQ(handle != nullptr, c.result == MMSYSERR_NOERROR);
+    midiOutClose(handle);
+  }
+  EXPECT_EQ(recorder.opens(), 1);
+}
+
+TEST_F(MidiOutTest, OneOutputAtATime) {
+  HMIDIOUT first = nullptr, second = nullptr;
+  ASSERT_EQ(midiOutOpen(&first, MIDI_MAPPER, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+  EXPECT_EQ(midiOutOpen(&second, MIDI_MAPPER, 0, 0, CALLBACK_NULL), MMSYSERR_ALLOCATED);
+  EXPECT_EQ(second, nullptr);
+  EXPECT_EQ(midiOutClose(first), MMSYSERR_NOERROR);
+  EXPECT_EQ(midiOutOpen(&second, MIDI_MAPPER, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+  EXPECT_EQ(midiOutClose(second), MMSYSERR_NOERROR);
+}
+
+TEST_F(MidiOutTest, CallsOnNoOpenOutputAreRefused) {
+  HMIDIOUT handle = nullptr;
+  ASSERT_EQ(midiOutOpen(&handle, MIDI_MAPPER, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+  ASSERT_EQ(midiOutClose(handle), MMSYSERR_NOERROR);
+  for (HMIDIOUT stale : {handle, HMIDIOUT{}}) {
+    EXPECT_EQ(midiOutSetVolume(stale, 0xFFFFFFFF), MMSYSERR_INVALHANDLE);
+    EXPECT_EQ(midiOutShortMsg(stale, 0x007F4190), MMSYSERR_INVALHANDLE);
+    EXPECT_EQ(midiOutClose(stale), MMSYSERR_INVALHANDLE);
+  }
+  EXPECT_TRUE(recorder.messages().empty());
+  EXPECT_EQ(recorder.closes(), 1);
+}
+
+TEST_F(MidiOutTest, AFailedOpenLeavesNoHandle) {
+  recorder.failOpen(true);
+  HMIDIOUT handle = reinterpret_cast<HMIDIOUT>(1);
+  EXPECT_EQ(midiOutOpen(&handle, MIDI_MAPPER, 0, 0, CALLBACK_NULL), MMSYSERR_NODRIVER);
+  EXPECT_EQ(handle, nullptr);
+  platform::useMidiDevice(nullptr);
+  EXPECT_EQ(midiOutOpen(&handle, MIDI_MAPPER, 0, 0, CALLBACK_NULL), MMSYSERR_NODRIVER);
+}
+
+TEST_F(MidiOutTest, VolumeGoesToTheDeviceLeftLowRightHigh) {
+  HMIDIOUT handle = nullptr;
+  ASSERT_EQ(midiOutOpen(&handle, MIDI_MAPPER, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+  EXPECT_EQ(midiOutSetVolume(handle, 0x8000FFFF), MMSYSERR_NOERROR);
+  EXPECT_EQ(recorder.volume(), 0x8000FFFFu);
+  midiOutClose(handle);
+}
+
+TEST_F(MidiOutTest, ARefusedMessageSendsNothing) {
+  HMIDIOUT handle = nullptr;
+  ASSERT_EQ(midiOutOpen(&handle, MIDI_MAPPER, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+  EXPECT_EQ(midiOutShortMsg(handle, 0x00007F41), MMSYSERR_INVALPARAM);
+  EXPECT_EQ(midiOutShortMsg(handle, 0x000000F0), MMSYSERR_INVALPARAM);
+  EXPECT_TRUE(recorder.messages().empty());
+  midiOutClose(handle);
+}
+
+TEST_F(MidiOutTest, InstallingADeviceForgetsAnOutputLeftOpen) {
+  HMIDIOUT handle = nullptr;
+  ASSERT_EQ(midiOutOpen(&handle, MIDI_MAPPER, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+  platform::MidiRecorder next;
+  platform::useMidiRecorder(next);
+  EXPECT_EQ(midiOutOpen(&handle, MIDI_MAPPER, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+  EXPECT_EQ(next.opens(), 1);
+  midiOutClose(handle);
+}
+
+}  // namespace
