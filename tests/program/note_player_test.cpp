@@ -1,0 +1,174 @@
+// The note player on the memory screen with the MIDI recorder.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/keyboard_buffer.h"
+#include "app/main_window.h"
+#include "app/program_classes.h"
+#include "platform/midi/midi_recorder.h"
+#include "platform/win/win.h"
+#include "player/midi_port.h"
+#include "player/note_player.h"
+#include "screen/text_console.h"
+#include "support/desktop_fixture.h"
+
+namespace {
+
+class NotePlayerTest : public ::testing::Test {
+ protected:
+  NotePlayerTest() {
+    platform::useMidiRecorder(midi);
+    ProgramClasses::registerAll(1);
+    MainWindow::open();
+    MidiPort::open();
+    start = fixture.screen().millis();
+  }
+
+  std::vector<std::string> bytes() const {
+    std::vector<std::string> out;
+    for (const auto& m : midi.messages()) {
+      std::string s;
+      for (auto b : m.bytes) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, s.empty() ? "%02X" : " %02X", b);
+        s += hex;
+      }
+      out.push_back(s);
+    }
+    return out;
+  }
+
+  std::vector<int> notesPlayed() const {
+    std::vector<int> notes;
+    for (const auto& m : midi.messages())
+      if (m.bytes[0] == 0x90) notes.push_back(m.bytes[1]);
+    return notes;
+  }
+
+  bool inkAt(int x, int y) {
+    POINT origin{0, 0};
+    ClientToScreen(MainWindow::handle(), &origin);
+    for (int j = y; j < y + 16; ++j)
+      for (int i = x; i < x + 8; ++i)
+        if (fixture.screen().pixel(origin.x + i, origin.y + j) != 0xFFFFFFFFu) return true;
+    return false;
+  }
+
+  testing_support::DesktopFixture fixture;
+  platform::MidiRecorder midi;
+  std::uint32_t start = 0;
+};
+
+TEST_F(NotePlayerTest, WorkedExample) {
+  NotePlayer::playLine("Ab\xE9");
+  EXPECT_EQ(bytes(), (std::vector<std::string>{"C0 0E", "90 41 7F", "80 41 00", "90 62 7F", "80 62 00",
+                                               "90 69 7F", "80 69 00"}));
+  const auto& m = midi.messages();
+  for (std::size_t i = 1; i + 1 < m.size(); i += 2) {
+    EXPECT_EQ(m[i + 1].time - m[i].time, 165u) << "note " << i / 2;
+    if (i + 2 < m.size()) {
+      EXPECT_LE(m[i + 2].time - m[i + 1].time, 1u) << "the next note follows at once";
+    }
+  }
+  // A row break first, then the three characters on one row.
+  EXPECT_FALSE(inkAt(0, 0));
+  EXPECT_TRUE(inkAt(0, 16));
+  EXPECT_TRUE(inkAt(16, 16));
+  EXPECT_EQ(TextConsole::printPosition().x, 24);
+  EXPECT_EQ(TextConsole::printPosition().y, 16);
+}
+
+TEST_F(NotePlayerTest, CodesAboveOneTwentySevenFoldDown) {
+  NotePlayer::playLine(std::string("\x00\x7F\x80\xE9\xFF", 5));
+  EXPECT_EQ(notesPlayed(), (std::vector<int>{0, 127, 0, 105, 127}));
+}
+
+TEST_F(NotePlayerTest, ControlCharactersPlayTheirOwnCodes) {
+  NotePlayer::playLine("\t\x01 ");
+  EXPECT_EQ(notesPlayed(), (std::vector<int>{9, 1, 32}));
+  EXPECT_TRUE(inkAt(0, 16)) << "a tab is drawn as a glyph";
+  EXPECT_EQ(TextConsole::printPosition().x, 24);
+}
+
+TEST_F(NotePlayerTest, EmptyLineBreaksTheRowAndChangesProgramOnly) {
+  NotePlayer::playLine("");
+  EXPECT_EQ(bytes(), (std::vector<std::string>{"C0 0E"}));
+  EXPECT_EQ(TextConsole::printPosition().y, 16);
+}
+
+TEST_F(NotePlayerTest, RowEndsAfterEveryThirtyFirstCharacter) {
+  NotePlayer::playLine(std::string(31, 'a'));
+  EXPECT_EQ(TextConsole::printPosition().x, 0);
+  EXPECT_EQ(TextConsole::printPosition().y, 32);
+  NotePlayer::playLine(std::string(32, 'b'));
+  // The row break of the line leaves an empty row, then 31 and 1.
+  EXPECT_FALSE(inkAt(0, 32));
+  EXPECT_TRUE(inkAt(30 * 8, 48));
+  EXPECT_EQ(TextConsole::printPosition().x, 8);
+  EXPECT_EQ(TextConsole::printPosition().y, 64);
+}
+
+TEST_F(NotePlayerTest, EscTypedDuringANoteEndsTheLineTwoNotesLater) {
+  // Note 2 sounds from 165 to 330 ms after the start.
+  fixture.screen().keyPress(start + 200, VK_ESCAPE, 27);
+  NotePlayer::playLine("abcdefgh");
+  EXPECT_EQ(notesPlayed(), (std::vector<int>{'a', 'b', 'c', 'd'}));
+  EXPECT_EQ(midi.messages().back().bytes, (std::vector<std::uint8_t>{0x80, 'd', 0}));
+}
+
+TEST_F(NotePlayerTest, WaitingKeysAreTakenOnePerNote) {
+  for (int c : {int('x'), int('y'), 27}) KeyboardBuffer::add({static_cast<std::int16_t>(c), 0});
+  NotePlayer::playLine("abcdef");
+  EXPECT_EQ(notesPlayed(), (std::vector<int>{'a', 'b', 'c'}));
+  EXPECT_EQ(KeyboardBuffer::size(), 0);
+}
+
+TEST_F(NotePlayerTest, HeldMouseButtonPlaysOnlyEachLinesFirstCharacter) {
+  fixture.screen().buttonDown(start, display::Button::Right, 600, 400);
+  for (const char* line : {"abc", "def", "g"}) NotePlayer::playLine(line);
+  EXPECT_EQ(notesPlayed(), (std::vector<int>{'a', 'd', 'g'}));
+  EXPECT_TRUE(NotePlayer::pollStopRequest());
+}
+
+TEST_F(NotePlayerTest, StopAtTheLastCharacterChangesNothing) {
+  fixture.screen().keyPress(start + 10, VK_ESCAPE, 27);
+  NotePlayer::playLine("ab");
+  EXPECT_EQ(notesPlayed(), (std::vector<int>{'a', 'b'}));
+  EXPECT_EQ(midi.messages().size(), 5u);
+}
+
+TEST_F(NotePlayerTest, BreakCutsTheNoteShortAndNoResumes) {
+  auto& screen = fixture.screen();
+  screen.breakDown(start + 50);
+  screen.breakUp(start + 80);
+  screen.keyPress(start + 100, 'N', 'n');  // "Stop ?" answered No
+  bool asked = false;
+  screen.call(start + 90, [&] {
+    const display::MemoryWindow* box = screen.topPopup();
+    asked = box && box->title == "Erreur";
+  });
+  NotePlayer::playLine("ab");
+  EXPECT_TRUE(asked);
+  const auto& m = midi.messages();
+  ASSERT_EQ(notesPlayed(), (std::vector<int>{'a', 'b'}));
+  EXPECT_EQ(m[2].time - m[1].time, 50u) << "the first note was cut short";
+  EXPECT_GE(m[3].time - start, 100u) << "the second note waited for the answer";
+}
+
+TEST_F(NotePlayerTest, BreakAnsweredYesEndsTheProgram) {
+  auto& screen = fixture.screen();
+  screen.breakDown(start + 50);
+  screen.keyPress(start + 100, VK_RETURN, 13);  // the default button: Oui
+  screen.keyPress(start + 200, VK_RETURN, 13);  // the fatal error box's OK
+  try {
+    NotePlayer::playLine("abc");
+    FAIL() << "the program went on";
+  } catch (const testing_support::ProcessExit& exit) {
+    EXPECT_EQ(exit.status, 128);
+  }
+}
+
+}  // namespace
