@@ -22,7 +22,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tonebell team <team@vexalune.example>")
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.vexalune.example)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libc6, libstdc++6, libgcc-s1, libx11-6, libxft2, libfontconfig1, libasound2, libjack-jackd2-0 | libjack-0.125, librtmidi6, libfluidsynth3, timgm6mb-soundfont | sf2-soundfont-gm")
+# The libraries, with the versions this build needs, come from dpkg-shlibdeps;
+# what the program loads by name is listed here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libfontconfig1, timgm6mb-soundfont | sf2-soundfont-gm")
 
 include(CPack)

@@ -27,11 +27,19 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Maintainer)" = "Tonebell team <team@vexalune.example>" ] || fail "Maintainer is $(field Maintainer)"
 field Description | head -1 | grep -q . || fail "no Description"
 [ "$(field Description | wc -l)" -gt 2 ] || fail "the Description has no long part"
-depends=$(field Depends)
-for package in libc6 libstdc++6 libx11-6 libxft2 libfontconfig1 libasound2 libjack-jackd2-0 \
-  librtmidi6 libfluidsynth3 timgm6mb-soundfont; do
-  echo "$depends" | tr ',|' '\n\n' | sed 's/ *(.*//; s/ //g' | grep -qxF "$package" ||
-    fail "Depends lacks $package: $depends"
+# Depends names the package of every library the program is linked with, and
+# what it loads by name.
+depends=$(field Depends | tr ',|' '\n\n' | sed 's/ *(.*//; s/ //g')
+triplet=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+needed=$(readelf -d "$build/src/tonebell" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+for library in $needed; do
+  owner=$(dpkg -S "/usr/lib/$triplet/$library" 2>/dev/null || dpkg -S "/lib/$triplet/$library" 2>/dev/null) ||
+    { fail "no package holds $library"; continue; }
+  package=${owner%%:*}
+  echo "$depends" | grep -qxF "$package" || fail "Depends lacks $package (for $library): $(field Depends)"
+done
+for package in libc6 libfontconfig1 timgm6mb-soundfont; do
+  echo "$depends" | grep -qxF "$package" || fail "Depends lacks $package: $(field Depends)"
 done
 
 contents=$(dpkg-deb -c "$deb")
@@ -52,7 +60,7 @@ echo "$contents" | awk '$2 != "root/root" { bad = 1 } END { exit bad }' ||
 dpkg-deb -x "$deb" "$out/tree"
 file -b "$out/tree/usr/bin/tonebell" | grep -q ', stripped' || fail "the program is not stripped"
 
-lintian --no-tag-display-limit "$deb" >"$out/lintian.log" 2>&1 || true
+lintian --tag-display-limit 0 "$deb" >"$out/lintian.log" 2>&1 || true
 cat "$out/lintian.log"
 grep -q '^E:' "$out/lintian.log" && fail "lintian reports errors"
 

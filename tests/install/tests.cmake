@@ -9,4 +9,5 @@ set_tests_properties(install.files PROPERTIES LABELS install TIMEOUT 120)
 
 add_test(NAME install.package
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/package_test.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
-set_tests_properties(install.package PROPERTIES LABELS package TIMEOUT 300)
+# Packing runs the build's preinstall step, so it runs alone.
+set_tests_properties(install.package PROPERTIES LABELS package TIMEOUT 300 RUN_SERIAL TRUE)
