@@ -1,6 +1,7 @@
 # Private sound servers for the MIDI tests and benchmarks; source it, then
 # call start_jack PERIOD and/or start_pulse. Everything started is stopped
-# when the script exits. Nothing of the session's own servers is used.
+# when the script exits, the last started first: add the pid of each client
+# you start to the front of midi_pids. Nothing of the session's own servers is used.
 
 midi_pids=""
 midi_dir=$(mktemp -d "${TMPDIR:-/tmp}/tonebell-midi.XXXXXX")
@@ -14,10 +15,15 @@ export PULSE_CLIENTCONFIG="$midi_dir/client.conf"
 export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
 
 stop_servers() {
-  for pid in $midi_pids; do kill "$pid" 2>/dev/null; done
-  for pid in $midi_pids; do wait "$pid" 2>/dev/null; done
+  rc=$?
+  # Clients first, servers last.
+  for pid in $midi_pids; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
   midi_pids=""
   rm -rf "$midi_dir"
+  exit $rc
 }
 trap stop_servers EXIT
 
@@ -33,7 +39,7 @@ wait_for() {
 
 start_jack() {
   jackd -r -d dummy -p "$1" >"$midi_dir/jackd.log" 2>&1 &
-  midi_pids="$midi_pids $!"
+  midi_pids="$! $midi_pids"
   wait_for jack_lsp
 }
 
@@ -42,7 +48,7 @@ start_pulse() {
   pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit \
     -L module-native-protocol-unix -L "module-null-sink sink_name=tonebell_null rate=48000" \
     >"$midi_dir/pulse.log" 2>&1 &
-  midi_pids="$midi_pids $!"
+  midi_pids="$! $midi_pids"
   wait_for pactl info
   pactl set-default-sink tonebell_null
 }

@@ -4,6 +4,7 @@
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -27,7 +28,7 @@ struct QueuedEvent {
 };
 
 constexpr std::size_t queueBytes = 4096 * sizeof(QueuedEvent);
-constexpr auto closeWait = std::chrono::seconds(1);  // a stalled server must not hang quitting
+constexpr auto serverWait = std::chrono::seconds(1);  // a stalled server must not hang us
 
 // Frame times wrap around; the signed difference tells which comes first.
 std::int32_t framesFrom(jack_nframes_t from, jack_nframes_t to) { return std::int32_t(to - from); }
@@ -45,6 +46,9 @@ class JackOutput : public MidiDevice {
     jack_on_shutdown(client_, serverGone, this);
     if (jack_activate(client_) != 0) return fail();
     if (!connect()) return fail();
+    // The server takes a new connection into its graph at a cycle's start;
+    // what is sent before then would go nowhere.
+    waitCycles(2);
     return true;
   }
 
@@ -69,11 +73,11 @@ class JackOutput : public MidiDevice {
   void close() override {
     if (!client_) return;
     if (queue_) {
-      const auto deadline = std::chrono::steady_clock::now() + closeWait;
-      auto waiting = [&] { return !gone_.load() && std::chrono::steady_clock::now() < deadline; };
-      while (jack_ringbuffer_read_space(queue_) > 0 && waiting()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      const unsigned seen = cycles_.load();
-      while (cycles_.load() - seen < 2 && waiting()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      const auto deadline = std::chrono::steady_clock::now() + serverWait;
+      while (jack_ringbuffer_read_space(queue_) > 0 && !gone_.load() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      waitCycles(2);
     }
     jack_client_close(client_);
     client_ = nullptr;
@@ -90,6 +94,16 @@ class JackOutput : public MidiDevice {
     if (queue_) jack_ringbuffer_free(queue_);
     queue_ = nullptr;
     return false;
+  }
+
+  // Until the process callback has run count more times; a stalled or
+  // vanished server is not waited for long.
+  void waitCycles(unsigned count) {
+    const auto deadline = std::chrono::steady_clock::now() + serverWait;
+    const unsigned seen = cycles_.load();
+    while (cycles_.load() - seen < count && !gone_.load() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
 
   bool connect() {
