@@ -52,6 +52,7 @@ void routeKey(const display::Event& e) {
   else m.message = system ? WM_SYSKEYUP : WM_KEYUP;
   m.wParam = WPARAM(e.virtualKey);
   m.lParam = makeKeyLParam(e.scanCode, alt, !down);
+  if (e.modifiers & display::ModShift) m.lParam |= kKeyShiftHeld;
   m.pt = input.pointer;
   if (down) m.character = e.character;
   postMessage(m);

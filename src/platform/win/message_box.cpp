@@ -1,189 +1,209 @@
-// The platform's own small modal message box: a caption, an icon, the text
-// and OK or Oui/Non, centred on the screen above everything else.
+// The platform's own small modal message box: a caption strip, an icon, the
+// text and OK or Oui/Non push buttons, centred on the screen above all else.
+// Its loop takes only its own messages, so the rest of the program waits.
 
 #include "platform/win/message_box.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/cp1252.h"
+#include "platform/win/controls.h"
 #include "platform/win/desktop_state.h"
-#include "platform/win/win.h"
+#include "platform/win/dialog.h"
+#include "platform/win/gdi.h"
+#include "platform/win/messages.h"
+#include "platform/win/metrics.h"
+#include "platform/win/queue.h"
+#include "platform/win/text_wrap.h"
+#include "platform/win/window.h"
 #include "platform/win/window_look.h"
+#include "platform/win/window_object.h"
 
+namespace win {
 namespace {
 
-constexpr const char* kClassName = "#MessageBox";
+constexpr const char* kMessageBoxClass = "#MessageBox";
 constexpr const char* kDefaultCaption = "Erreur";
 
 struct BoxButton {
   const char* label;
   int answer;
-  int mnemonic;  // the letter's virtual-key code
-  RECT rect;     // client coordinates
 };
 
-struct Box {
-  std::string text;
+struct BoxState {
+  bool yesNo = false;
   HICON icon = nullptr;
-  std::vector<BoxButton> buttons;
-  int focus = 0;
-  int pressed = -1;
+  int margin = 0;
   int answer = 0;
 };
 
-Box* boxOf(HWND window) { return reinterpret_cast<Box*>(GetWindowData(window)); }
+BoxState* stateOf(HWND box) { return reinterpret_cast<BoxState*>(GetWindowData(box)); }
 
-void paintBox(HWND window, Box& box) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(window, &ps);
-  RECT all;
-  GetClientRect(window, &all);
-  FillRect(dc, &all, GetStockObject(LTGRAY_BRUSH));
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, RGB(0, 0, 0));
-  if (box.icon) DrawIcon(dc, 12, 12, box.icon);
-  TextOut(dc, 56, 20, box.text.c_str(), int(box.text.size()));
-  for (std::size_t i = 0; i < box.buttons.size(); ++i) {
-    const BoxButton& b = box.buttons[i];
-    const bool down = int(i) == box.pressed;
-    const HWND top = win::topLevelOf(window);
-    const RECT c = win::clientInNative(window);
-    const RECT native{b.rect.left + c.left, b.rect.top + c.top, b.rect.right + c.left, b.rect.bottom + c.top};
-    if (down) win::drawSunkenBox(top->native, native);
-    else win::drawRaisedBox(top->native, native);
-    if (int(i) == box.focus) FrameRect(dc, &b.rect, GetStockObject(BLACK_BRUSH));
-    const int width = LOWORD(GetTextExtent(dc, b.label, int(std::string_view(b.label).size()))) -
-                      (std::string_view(b.label).find('&') != std::string_view::npos
-                           ? LOWORD(GetTextExtent(dc, "&", 1))
-                           : 0);
-    const int x = (b.rect.left + b.rect.right - width) / 2 + (down ? 1 : 0);
-    const int y = (b.rect.top + b.rect.bottom - win::systemFont().height) / 2 + (down ? 1 : 0);
-    DrawMnemonicText(dc, x, y, b.label);
+HICON iconFor(UINT type) {
+  switch (type & 0xF0) {
+    case MB_ICONHAND: return LoadIcon(0, IDI_HAND);
+    case MB_ICONQUESTION: return LoadIcon(0, IDI_QUESTION);
+    case MB_ICONEXCLAMATION: return LoadIcon(0, IDI_EXCLAMATION);
+    case MB_ICONASTERISK: return LoadIcon(0, IDI_ASTERISK);
+    default: return nullptr;
   }
-  EndPaint(window, &ps);
 }
 
-int buttonAt(const Box& box, POINT p) {
-  for (std::size_t i = 0; i < box.buttons.size(); ++i)
-    if (PtInRect(&box.buttons[i].rect, p)) return int(i);
-  return -1;
+// Esc and the close request answer No in a Yes/No box, OK in an OK box.
+void answer(BoxState& state, int id) {
+  if (id == IDCANCEL) id = state.yesNo ? IDNO : IDOK;
+  if (id == IDOK || id == IDYES || id == IDNO) state.answer = id;
 }
 
-void choose(HWND window, Box& box, int index) {
-  if (index >= 0 && index < int(box.buttons.size())) box.answer = box.buttons[std::size_t(index)].answer;
-  InvalidateRect(window, nullptr, true);
-}
-
-// Esc answers No in a Yes/No box and OK in an OK box: the box's last button.
-void key(HWND window, Box& box, WPARAM key) {
-  const int count = int(box.buttons.size());
-  switch (key) {
-    case VK_RETURN:
-    case VK_SPACE: choose(window, box, box.focus); return;
-    case VK_ESCAPE: choose(window, box, count - 1); return;
-    case VK_TAB:
-    case VK_RIGHT:
-    case VK_DOWN:
-      box.focus = (box.focus + 1) % count;
-      InvalidateRect(window, nullptr, true);
-      return;
-    case VK_LEFT:
-    case VK_UP:
-      box.focus = (box.focus + count - 1) % count;
-      InvalidateRect(window, nullptr, true);
-      return;
-    default: break;
-  }
-  for (int i = 0; i < count; ++i)
-    if (box.buttons[std::size_t(i)].mnemonic == int(key)) choose(window, box, i);
-}
-
-LRESULT boxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  Box* box = boxOf(window);
-  if (!box) return DefWindowProc(window, message, wParam, lParam);
+LRESULT boxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+  BoxState* state = stateOf(box);
+  if (!state) return DefWindowProc(box, message, wParam, lParam);
+  if (message >= WM_KEYFIRST && message <= WM_KEYLAST) return 0;
   switch (message) {
-    case WM_PAINT: paintBox(window, *box); return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: key(window, *box, wParam); return 0;
-    case WM_LBUTTONDOWN:
-      box->pressed = buttonAt(*box, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-      if (box->pressed >= 0) box->focus = box->pressed;
-      InvalidateRect(window, nullptr, true);
-      return 0;
-    case WM_LBUTTONUP: {
-      const int over = buttonAt(*box, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-      const int was = box->pressed;
-      box->pressed = -1;
-      if (was >= 0 && over == was) choose(window, *box, was);
-      else InvalidateRect(window, nullptr, true);
-      return 0;
+    case WM_ERASEBKGND: {
+      RECT all;
+      GetClientRect(box, &all);
+      FillRect(reinterpret_cast<HDC>(wParam), &all, GetStockObject(LTGRAY_BRUSH));
+      return 1;
     }
-    case WM_CLOSE: return 0;
-    default: return DefWindowProc(window, message, wParam, lParam);
+    case WM_CTLCOLOR:
+      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+      return reinterpret_cast<LRESULT>(GetStockObject(LTGRAY_BRUSH));
+    case WM_PAINT:
+      DefWindowProc(box, message, wParam, lParam);
+      if (state->icon) DrawIcon(GetDC(box), state->margin, state->margin, state->icon);
+      return 0;
+    case WM_COMMAND:
+      if (HIWORD(wParam) == BN_CLICKED) answer(*state, LOWORD(wParam));
+      return 0;
+    case WM_CLOSE: answer(*state, IDCANCEL); return 0;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_CLOSE) answer(*state, IDCANCEL);
+      return 0;
+    default: return DefWindowProc(box, message, wParam, lParam);
   }
+}
+
+int widest(const std::vector<std::string>& rows) {
+  int width = 0;
+  for (const std::string& row : rows) width = std::max(width, screen().textWidth(row));
+  return width;
+}
+
+struct Layout {
+  RECT outer;  // screen coordinates
+  RECT text;   // client coordinates
+  std::vector<RECT> buttons;
+};
+
+Layout layOut(const std::string& text, const std::string& caption, bool hasIcon, int buttonCount, int margin) {
+  const display::FontMetrics& font = systemFont();
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  const int iconSide = GetSystemMetrics(SM_CXICON);
+  const int textLeft = margin + (hasIcon ? iconSide + margin : 0);
+  const std::vector<std::string> rows = wrapText(text, std::max(8 * font.averageWidth, screenWidth * 3 / 4 - textLeft));
+  const int textWidth = widest(rows);
+  const int textHeight = int(rows.size()) * font.height;
+  int textTop = margin;
+  if (hasIcon && textHeight < iconSide) textTop += (iconSide - textHeight) / 2;
+  const int contentBottom = std::max(textTop + textHeight, hasIcon ? margin + iconSide : margin);
+
+  const int buttonWidth = std::max(screen().textWidth("Non"), 3 * font.averageWidth) + 4 * font.averageWidth;
+  const int buttonHeight = font.height + 8;
+  const int gap = 2 * font.averageWidth;
+  const int rowWidth = buttonCount * buttonWidth + (buttonCount - 1) * gap;
+  const int clientWidth = std::max({textLeft + textWidth + margin, rowWidth + 2 * margin,
+                                    screen().textWidth(caption) + 4 * margin});
+  const int buttonsTop = contentBottom + margin;
+  const int clientHeight = buttonsTop + buttonHeight + margin;
+
+  Layout layout;
+  layout.text = {textLeft, textTop, textLeft + textWidth, textTop + textHeight};
+  int left = (clientWidth - rowWidth) / 2;
+  for (int i = 0; i < buttonCount; ++i) {
+    layout.buttons.push_back({left, buttonsTop, left + buttonWidth, buttonsTop + buttonHeight});
+    left += buttonWidth + gap;
+  }
+  const int frame = GetSystemMetrics(SM_CXDLGFRAME);
+  const int width = clientWidth + 2 * frame;
+  const int height = clientHeight + 2 * frame + GetSystemMetrics(SM_CYCAPTION);
+  const int x = (screenWidth - width) / 2;
+  const int y = (screenHeight - height) / 2;
+  layout.outer = {x, y, x + width, y + height};
+  return layout;
+}
+
+HWND makeChild(const char* className, const char* text, DWORD style, const RECT& r, HWND parent, int id) {
+  return CreateWindow(className, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
+                      r.bottom - r.top, parent, reinterpret_cast<HMENU>(std::intptr_t(id)), 0, nullptr);
+}
+
+// With no screen to show it on, the message still reaches the user.
+int reportWithoutBox(const std::string& caption, const std::string& text) {
+  std::fprintf(stderr, "%s: %s\n", platform::cp1252ToUtf8(caption).c_str(), platform::cp1252ToUtf8(text).c_str());
+  return 0;
 }
 
 }  // namespace
-
-namespace win {
 
 void registerMessageBoxClass() {
   WNDCLASS c;
   c.style = CS_SAVEBITS;
   c.windowProc = boxProcedure;
-  c.className = kClassName;
+  c.className = kMessageBoxClass;
+  c.cursor = LoadCursor(0, IDC_ARROW);
   RegisterClass(&c);
 }
 
 }  // namespace win
 
+using namespace win;
+
 int MessageBox(HWND, const char* text, const char* caption, UINT type) {
-  Box box;
-  box.text = text ? text : "";
-  if (type & MB_ICONHAND) box.icon = LoadIcon(0, IDI_HAND);
-  if ((type & 0xF) == MB_YESNO) {
-    box.buttons = {{"&Oui", IDYES, 'O', {}}, {"&Non", IDNO, 'N', {}}};
-  } else {
-    box.buttons = {{"OK", IDOK, 'O', {}}};
-  }
-  const display::FontMetrics& font = win::systemFont();
-  const int buttonWidth = 10 * font.averageWidth;
-  const int buttonHeight = font.height + 10;
-  const int count = int(box.buttons.size());
-  const int buttonsWidth = count * buttonWidth + (count - 1) * 12;
-  const int textWidth = win::screen().textWidth(box.text);
-  const int clientWidth = std::max({56 + textWidth + 24, buttonsWidth + 40, 200});
-  const int clientHeight = 56 + buttonHeight + 16;
-  const int frame = GetSystemMetrics(SM_CXDLGFRAME);
-  const int captionHeight = GetSystemMetrics(SM_CYCAPTION);
-  const int width = clientWidth + 2 * frame;
-  const int height = clientHeight + 2 * frame + captionHeight;
-  const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-  const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-  int left = (clientWidth - buttonsWidth) / 2;
-  for (BoxButton& b : box.buttons) {
-    b.rect = {left, 56, left + buttonWidth, 56 + buttonHeight};
-    left += buttonWidth + 12;
+  const std::string message = text ? text : "";
+  const std::string title = caption ? caption : kDefaultCaption;
+  if (!desktop().screen) return reportWithoutBox(title, message);
+
+  BoxState state;
+  state.yesNo = (type & 0xF) == MB_YESNO;
+  state.icon = iconFor(type);
+  state.margin = 2 * systemFont().averageWidth;
+  const std::vector<BoxButton> buttons =
+      state.yesNo ? std::vector<BoxButton>{{"&Oui", IDYES}, {"&Non", IDNO}} : std::vector<BoxButton>{{"OK", IDOK}};
+  const Layout layout = layOut(message, title, state.icon != nullptr, int(buttons.size()), state.margin);
+
+  HWND box = CreateWindowEx(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, kMessageBoxClass, title.c_str(), WS_POPUP | WS_CAPTION,
+                            layout.outer.left, layout.outer.top, layout.outer.right - layout.outer.left,
+                            layout.outer.bottom - layout.outer.top, nullptr, nullptr, 0, nullptr);
+  if (!box) return reportWithoutBox(title, message);
+  SetWindowData(box, reinterpret_cast<LPARAM>(&state));
+  bool made = makeChild(kStaticClass, message.c_str(), SS_LEFT, layout.text, box, -1) != nullptr;
+  for (std::size_t i = 0; i < buttons.size(); ++i)
+    made = made && makeChild(kButtonClass, buttons[i].label, DWORD(WS_TABSTOP) | DWORD(i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
+                             layout.buttons[i], box, buttons[i].answer) != nullptr;
+  if (!made) {
+    DestroyWindow(box);
+    return reportWithoutBox(title, message);
   }
 
-  HWND window = CreateWindowEx(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, kClassName, caption ? caption : kDefaultCaption,
-                               WS_POPUP | WS_CAPTION, x, y, width, height, nullptr, nullptr, 0, nullptr);
-  if (!window) return 0;
-  SetWindowData(window, reinterpret_cast<LPARAM>(&box));
   HWND previousFocus = GetFocus();
   HWND previousCapture = GetCapture();
-  ShowWindow(window, SW_SHOW);
-  SetFocus(window);
-  SetCapture(window);
-  UpdateWindow(window);
-  MSG msg;
-  while (box.answer == 0 && GetMessage(&msg, window, 0, 0)) DispatchMessage(&msg);
   ReleaseCapture();
-  SetWindowData(window, 0);
-  DestroyWindow(window);
+  ShowWindow(box, SW_SHOW);
+  SetFocus(GetDlgItem(box, buttons.front().answer));
+  UpdateWindow(box);
+  for (HWND child : box->children) UpdateWindow(child);
+
+  MSG msg;
+  while (state.answer == 0)
+    if (GetMessage(&msg, box, 0, 0)) IsDialogMessage(box, &msg);
+
+  DestroyWindow(box);
   if (IsWindow(previousFocus)) SetFocus(previousFocus);
   if (IsWindow(previousCapture)) SetCapture(previousCapture);
-  return box.answer;
+  return state.answer;
 }

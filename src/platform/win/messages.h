@@ -127,7 +127,9 @@ enum : int { CTLCOLOR_MSGBOX = 0, CTLCOLOR_EDIT, CTLCOLOR_LISTBOX, CTLCOLOR_BTN,
 enum : int { IDOK = 1, IDCANCEL = 2, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO };
 
 // Key-down lParam layout: repeat count in bits 0-15, scan code in 16-23,
-// bit 29 set while Alt is held, bit 31 for releases.
+// bit 25 set while Shift is held (kKeyShiftHeld), bit 29 while Alt is held,
+// bit 31 for releases.
+constexpr LPARAM kKeyShiftHeld = LPARAM(1) << 25;
 constexpr LPARAM makeKeyLParam(int scanCode, bool alt, bool release) {
   return LPARAM(1u | (std::uint32_t(scanCode & 0xFF) << 16) | (alt ? (1u << 29) : 0u) |
                 (release ? (3u << 30) : 0u));

@@ -59,6 +59,9 @@ constexpr int GetBValue(COLORREF c) { return int((c >> 16) & 0xFF); }
 
 constexpr WORD LOWORD(std::uintptr_t v) { return WORD(v & 0xFFFF); }
 constexpr WORD HIWORD(std::uintptr_t v) { return WORD((v >> 16) & 0xFFFF); }
+constexpr WPARAM MAKEWPARAM(int low, int high) {
+  return WPARAM((std::uint32_t(low) & 0xFFFF) | ((std::uint32_t(high) & 0xFFFF) << 16));
+}
 constexpr LPARAM MAKELPARAM(int low, int high) {
   return LPARAM((std::uint32_t(low) & 0xFFFF) | ((std::uint32_t(high) & 0xFFFF) << 16));
 }
