@@ -5,6 +5,7 @@
 #include "app/program_icon.h"
 #include "app/window_procedure.h"
 #include "platform/win/win.h"
+#include "screen/alert_box.h"
 
 namespace ProgramClasses {
 namespace {
@@ -27,9 +28,13 @@ void registerAll(HINSTANCE instance) {
   main.background = GetSysColorBrush(COLOR_WINDOW);
   main.className = mainName.c_str();
   RegisterClass(&main);
+  AlertBox::registerClass(main);
 }
 
-void unregisterAll() { UnregisterClass(mainName.c_str(), copy); }
+void unregisterAll() {
+  UnregisterClass(mainName.c_str(), copy);
+  AlertBox::unregisterClass();
+}
 
 HINSTANCE instance() { return copy; }
 

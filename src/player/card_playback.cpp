@@ -1,3 +1,92 @@
 #include "player/card_playback.h"
 
-void CardPlayback() {}
+#include <string>
+
+#include "app/program.h"
+#include "platform/dos/dos_call.h"
+#include "player/card_file.h"
+#include "player/card_line_reader.h"
+#include "player/note_player.h"
+#include "screen/alert_box.h"
+#include "screen/text_console.h"
+
+namespace {
+
+constexpr std::int16_t kExclamationIcon = 1;
+constexpr std::uint16_t kOrdinaryFiles = 1;
+
+bool cardFileExists() {
+  DosRegisters r;
+  r.ah = DOS_FIND_FIRST;
+  r.cx = kOrdinaryFiles;
+  r.path = CardFile::path.c_str();
+  DOS3Call(r);
+  return !r.carry;
+}
+
+// The alert shows the path as it is, so each of its backslashes goes escaped.
+std::string missingFileText() {
+  std::string text = "Il manque la carte musicale|";
+  for (char c : CardFile::path) {
+    if (c == '\\') text += '\\';
+    text += c;
+  }
+  return text;
+}
+
+// Esc brings the alert back; only its button ends it. An alert that cannot
+// be made at all (answer 0) ends it too, rather than trying for ever.
+void alertMissingFile() {
+  const std::string text = missingFileText();
+  std::int16_t answer = 0;
+  do {
+    answer = AlertBox::show(kExclamationIcon, text, 1, " OK ");
+  } while (answer != 1 && answer != 0);
+}
+
+std::uint16_t openCardFile() {
+  DosRegisters r;
+  r.ah = DOS_OPEN;
+  r.al = 0;
+  r.path = CardFile::path.c_str();
+  DOS3Call(r);
+  if (r.carry) fatalError(-2);
+  return r.ax;
+}
+
+void closeCardFile(std::uint16_t handle) {
+  DosRegisters r;
+  r.ah = DOS_CLOSE;
+  r.bx = handle;
+  DOS3Call(r);
+}
+
+void playCardLines(std::uint16_t handle) {
+  CardLineReader reader(handle);
+  std::string cardLine;
+  while (!reader.atEnd()) {
+    switch (reader.readLine(cardLine)) {
+      case CardLineReader::Result::Line: NotePlayer::playLine(cardLine); break;
+      case CardLineReader::Result::MissingLineEnd: fatalError(62);
+      case CardLineReader::Result::ReadFailed: fatalError(-2);
+    }
+  }
+}
+
+}  // namespace
+
+void CardPlayback() {
+  CardFile::buildPath();
+  TextConsole::clear();
+  if (!cardFileExists()) {
+    alertMissingFile();
+    TextConsole::clear();
+    return;
+  }
+  const std::uint16_t handle = openCardFile();
+  playCardLines(handle);
+  closeCardFile(handle);
+  while (!NotePlayer::pollStopRequest()) {
+  }
+  TextConsole::clear();
+}

@@ -1,0 +1,177 @@
+// Lecture on the memory screen with the MIDI recorder, in a folder of its own.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "app/program_classes.h"
+#include "platform/midi/midi_recorder.h"
+#include "platform/win/desktop_state.h"
+#include "platform/win/win.h"
+#include "player/card_playback.h"
+#include "player/midi_port.h"
+#include "player/startup_folder.h"
+#include "screen/text_console.h"
+#include "support/desktop_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CardPlaybackTest : public ::testing::Test {
+ protected:
+  CardPlaybackTest() {
+    char pattern[] = "/tmp/tonebell-card-XXXXXX";
+    folder = mkdtemp(pattern);
+    previous = fs::current_path();
+    fs::current_path(folder);
+    platform::useMidiRecorder(midi);
+    ProgramClasses::registerAll(1);
+    MainWindow::open();
+    StartupFolder::capture();
+    MidiPort::open();
+    start = fixture.screen().millis();
+  }
+
+  ~CardPlaybackTest() override {
+    fs::current_path(previous);
+    fs::remove_all(folder);
+  }
+
+  void writeCard(const std::string& bytes) {
+    std::ofstream(folder / "tonebell.txt", std::ios::binary) << bytes;
+  }
+
+  // The card lines as the port saw them: the notes after each program change.
+  std::vector<std::string> linesPlayed() const {
+    std::vector<std::string> lines;
+    for (const auto& m : midi.messages()) {
+      if (m.bytes[0] == 0xC0) lines.emplace_back();
+      if (m.bytes[0] == 0x90) lines.back() += char(m.bytes[1]);
+    }
+    return lines;
+  }
+
+  bool consoleBlank() {
+    POINT origin{0, 0};
+    ClientToScreen(MainWindow::handle(), &origin);
+    RECT client;
+    GetClientRect(MainWindow::handle(), &client);
+    for (int y = 0; y < client.bottom; ++y)
+      for (int x = 0; x < client.right; ++x)
+        if (fixture.screen().pixel(origin.x + x, origin.y + y) != 0xFFFFFFFFu) return false;
+    return true;
+  }
+
+  // The text the open alert shows.
+  static std::string alertText() {
+    for (HWND w : win::allWindows())
+      if (w->parent && w->windowClass->name == "STATIC") return w->text;
+    return {};
+  }
+
+  testing_support::DesktopFixture fixture;
+  platform::MidiRecorder midi;
+  fs::path folder;
+  fs::path previous;
+  std::uint32_t start = 0;
+};
+
+TEST_F(CardPlaybackTest, PlaysEveryCardLineThenWaitsForAStop) {
+  writeCard("ab,c\r\n\"d,e\",f\nZ\x1A\n\x1A");
+  fixture.screen().keyPress(start + 60000, VK_ESCAPE, 27);
+  bool echoed = false;
+  fixture.screen().call(start + 30000, [&] { echoed = !consoleBlank(); });
+  CardPlayback();
+  EXPECT_EQ(linesPlayed(), (std::vector<std::string>{"ab", "c", "d,e", "f", "Z\x1A"}));
+  EXPECT_TRUE(echoed) << "the echo stays during the final wait";
+  EXPECT_GE(fixture.screen().millis(), start + 60000) << "the wait ended at the Esc";
+  EXPECT_TRUE(consoleBlank());
+  EXPECT_EQ(TextConsole::printPosition().y, 0);
+}
+
+TEST_F(CardPlaybackTest, EscSkipsTheRestOfOneCardLineOnly) {
+  writeCard("abcdefgh\nxy\n");
+  fixture.screen().keyPress(start + 10, VK_ESCAPE, 27);
+  fixture.screen().keyPress(start + 10000, VK_ESCAPE, 27);
+  CardPlayback();
+  EXPECT_EQ(linesPlayed(), (std::vector<std::string>{"abc", "xy"}));
+}
+
+TEST_F(CardPlaybackTest, LectureAgainReadsTheFileAgainWithItsChanges) {
+  writeCard("a\n");
+  fixture.screen().buttonDown(start, display::Button::Left, 5, 5);
+  fixture.screen().buttonUp(start + 5, display::Button::Left, 5, 5);
+  fixture.screen().keyPress(start + 1000, VK_ESCAPE, 27);
+  CardPlayback();
+  writeCard("bc\n");
+  fixture.screen().keyPress(fixture.screen().millis() + 1000, VK_ESCAPE, 27);
+  CardPlayback();
+  EXPECT_EQ(linesPlayed(), (std::vector<std::string>{"a", "bc"}));
+}
+
+TEST_F(CardPlaybackTest, EmptyFileOrLoneCtrlZPlaysNothing) {
+  for (const char* content : {"", "\x1A"}) {
+    midi.reset();
+    writeCard(content);
+    fixture.screen().keyPress(fixture.screen().millis() + 100, VK_ESCAPE, 27);
+    CardPlayback();
+    EXPECT_TRUE(midi.messages().empty()) << "content size " << std::string(content).size();
+  }
+}
+
+TEST_F(CardPlaybackTest, MissingFileAlertsUntilItsButtonIsChosen) {
+  auto& screen = fixture.screen();
+  std::vector<std::string> texts;
+  screen.call(start + 100, [&] { texts.push_back(alertText()); });
+  screen.keyPress(start + 200, VK_ESCAPE, 27);
+  screen.call(start + 300, [&] { texts.push_back(alertText()); });
+  screen.keyPress(start + 400, VK_RETURN, 13);
+  CardPlayback();
+  const std::string expectedPath = "C:" + [&] {
+    std::string p = folder.string();
+    for (char& c : p)
+      if (c == '/') c = '\\';
+    return p;
+  }() + "\\tonebell.txt";
+  ASSERT_EQ(texts.size(), 2u);
+  for (const std::string& text : texts) {
+    EXPECT_NE(text.find("Il manque la carte musicale"), std::string::npos) << text;
+    EXPECT_NE(text.find(expectedPath), std::string::npos) << text << " should hold " << expectedPath;
+  }
+  EXPECT_TRUE(midi.messages().empty());
+  EXPECT_EQ(screen.topPopup(), nullptr);
+  EXPECT_TRUE(consoleBlank());
+}
+
+TEST_F(CardPlaybackTest, FolderAndFifoCountAsMissing) {
+  fs::create_directory(folder / "tonebell.txt");
+  fixture.screen().keyPress(start + 100, VK_RETURN, 13);
+  CardPlayback();
+  fs::remove(folder / "tonebell.txt");
+  ASSERT_EQ(mkfifo((folder / "tonebell.txt").c_str(), 0600), 0);
+  fixture.screen().keyPress(fixture.screen().millis() + 100, VK_RETURN, 13);
+  CardPlayback();
+  EXPECT_TRUE(midi.messages().empty());
+}
+
+TEST_F(CardPlaybackTest, LastLineWithoutLineEndEndsTheProgramWith62) {
+  writeCard("ab\ncd");
+  fixture.screen().keyPress(start + 2000, VK_RETURN, 13);  // the fatal error box
+  try {
+    CardPlayback();
+    FAIL() << "the program went on";
+  } catch (const testing_support::ProcessExit& exit) {
+    EXPECT_EQ(exit.status, 62);
+  }
+  EXPECT_EQ(linesPlayed(), (std::vector<std::string>{"ab"}));
+}
+
+}  // namespace
