@@ -1,6 +1,7 @@
 // The window classes the platform itself provides.
 #include "platform/win/controls.h"
 #include "platform/win/desktop_state.h"
+#include "platform/win/menu_popup.h"
 
 namespace win {
 
@@ -8,6 +9,7 @@ void registerSystemClasses() {
   registerStaticClass();
   registerButtonClass();
   registerMessageBoxClass();
+  registerMenuPopupClass();
 }
 
 }  // namespace win
