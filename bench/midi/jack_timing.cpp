@@ -31,7 +31,13 @@ struct Receiver {
   std::vector<jack_time_t> arrivals;  // microseconds, one per note-on
   std::vector<jack_nframes_t> frames;
   std::atomic<std::size_t> count{0};
+  std::atomic<int> xruns{0};
 };
+
+int countXrun(void* arg) {
+  static_cast<Receiver*>(arg)->xruns.fetch_add(1);
+  return 0;
+}
 
 int receive(jack_nframes_t nframes, void* arg) {
   auto* r = static_cast<Receiver*>(arg);
@@ -77,6 +83,7 @@ int main(int argc, char** argv) {
   }
   receiver.port = jack_port_register(receiver.client, "input", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
   jack_set_process_callback(receiver.client, receive, &receiver);
+  jack_set_xrun_callback(receiver.client, countXrun, &receiver);
   jack_activate(receiver.client);
 
   platform::useMidiMapper();
@@ -102,7 +109,8 @@ int main(int argc, char** argv) {
   }
   const std::size_t got = receiver.count.load();
   if (got != std::size_t(notes)) {
-    std::fprintf(stderr, "jack_timing: %zu of %d note-ons arrived\n", got, notes);
+    std::fprintf(stderr, "jack_timing: %zu of %d note-ons arrived; the server had %d xruns\n", got, notes,
+                 receiver.xruns.load());
     return 1;
   }
 
@@ -116,7 +124,8 @@ int main(int argc, char** argv) {
   }
   const Stats clock = statsOf(onClock);
   const Stats nominal = statsOf(onNominalRate);
-  std::printf("period %u frames at %.0f Hz, %d note-ons\n", jack_get_buffer_size(receiver.client), rate, notes);
+  std::printf("period %u frames at %.0f Hz, %d note-ons, %d xruns\n", jack_get_buffer_size(receiver.client), rate, notes,
+              receiver.xruns.load());
   std::printf("spacing error, frames on the server's clock: mean %.3f ms  p99 %.3f ms  max %.3f ms\n", clock.mean,
               clock.p99, clock.max);
   std::printf("spacing error, frames at the nominal rate:   mean %.3f ms  p99 %.3f ms  max %.3f ms\n", nominal.mean,

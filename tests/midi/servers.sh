@@ -37,8 +37,12 @@ wait_for() {
   return 1
 }
 
+# The dummy backend keeps time with a timer; without real-time scheduling a
+# busy machine makes it miss cycles, and a cycle that a client misses loses
+# its MIDI events. Root may schedule in real time, so it does.
 start_jack() {
-  jackd -r -d dummy -p "$1" >"$midi_dir/jackd.log" 2>&1 &
+  if [ "$(id -u)" -eq 0 ]; then scheduling=-R; else scheduling=-r; fi
+  jackd "$scheduling" -d dummy -p "$1" >"$midi_dir/jackd.log" 2>&1 &
   midi_pids="$! $midi_pids"
   wait_for jack_lsp
 }
