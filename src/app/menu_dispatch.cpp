@@ -1,0 +1,63 @@
+#include "app/menu_dispatch.h"
+
+#include <cstdint>
+
+#include "app/about_box.h"
+#include "app/help_screen.h"
+#include "app/main_window.h"
+#include "app/menu_table.h"
+#include "app/program.h"
+#include "platform/win/menu.h"
+#include "player/card_playback.h"
+
+namespace {
+// The slots looked at: every one but the table's last.
+constexpr int kLastSlotLooked = MenuTable::kSlotCount - 2;
+}  // namespace
+
+std::string menuCommandName(std::string_view label) {
+  const std::size_t first = label.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = label.find_last_not_of(' ');
+  std::string name(label.substr(first, last - first + 1));
+  const std::size_t ampersand = name.find('&');
+  if (ampersand != std::string::npos) name.erase(ampersand, 1);
+  return name;
+}
+
+MenuCommand menuCommandOf(std::string_view label) {
+  const std::string name = menuCommandName(label);
+  MenuCommand command = MenuCommand::None;
+  if (name == "Lecture") command = MenuCommand::CardPlayback;
+  if (name == "Aide") command = MenuCommand::HelpScreen;
+  if (name == "A Propos") command = MenuCommand::AboutBox;
+  if (name == "Fin") command = MenuCommand::Quit;
+  return command;
+}
+
+void buildMenuBar() {
+  HMENU bar = CreateMenu();
+  int nextId = -1;
+  int slot = 0;
+  while (slot <= kLastSlotLooked && !MenuTable::label(slot).empty()) {
+    HMENU menu = CreateMenu();
+    AppendMenu(bar, MF_POPUP, reinterpret_cast<std::uintptr_t>(menu), std::string(MenuTable::label(slot)).c_str());
+    nextId += 2;
+    ++slot;
+    for (; slot <= kLastSlotLooked && !MenuTable::label(slot).empty(); ++slot, ++nextId)
+      AppendMenu(menu, MF_STRING, std::uintptr_t(nextId), std::string(MenuTable::label(slot)).c_str());
+    ++slot;  // past the empty label that ends the menu
+  }
+  SetMenu(MainWindow::handle(), bar);
+  DrawMenuBar(MainWindow::handle());
+}
+
+void dispatchMenuCommand() {
+  switch (menuCommandOf(MenuTable::label(MainWindow::eventSlot().menuId))) {
+    case MenuCommand::CardPlayback: CardPlayback(); break;
+    case MenuCommand::HelpScreen: HelpScreen(); break;
+    case MenuCommand::AboutBox: AboutBox(); break;
+    case MenuCommand::Quit: quitProgram();
+    case MenuCommand::None: break;
+  }
+}
