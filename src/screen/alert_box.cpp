@@ -119,7 +119,13 @@ void paintNow(HWND alert) {
     if (HWND control = GetDlgItem(alert, id)) UpdateWindow(control);
 }
 
+// Forgets the alert however its loop ends, so that the next one can open.
+struct ForgetOnExit {
+  ~ForgetOnExit() { open = OpenAlert{}; }
+};
+
 std::int16_t runAlert(HWND alert, int defaultButton) {
+  const ForgetOnExit forget;
   open.window = alert;
   open.result.reset();
   HWND previousFocus = GetFocus();
@@ -141,9 +147,7 @@ std::int16_t runAlert(HWND alert, int defaultButton) {
   DestroyWindow(alert);
   ReleaseCapture();
   if (IsWindow(previousFocus)) SetFocus(previousFocus);
-  const std::int16_t result = *open.result;
-  open = OpenAlert{};
-  return result;
+  return *open.result;
 }
 
 }  // namespace

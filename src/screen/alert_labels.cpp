@@ -33,7 +33,8 @@ AlertLabels parseAlertLabels(std::string_view labels) {
   std::size_t start = 0;
   while (parsed.labels.size() < kAlertButtonLimit) {
     const std::size_t end = labels.find('|', start);
-    const std::string_view label = labels.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    const std::string_view label =
+        labels.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     parsed.labels.push_back(buttonLabel(label));
     parsed.longestLabel = std::max(parsed.longestLabel, int(label.size()));
     parsed.anyCharacter = parsed.anyCharacter || !label.empty();

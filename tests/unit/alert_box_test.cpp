@@ -1,14 +1,14 @@
 // The alert on the memory screen: 8 x 16 font, 32 x 32 icons, 640 x 480.
 
+#include "screen/alert_box.h"
+
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/win/standard_icons.h"
 #include "platform/win/win.h"
-#include "screen/alert_box.h"
 #include "support/desktop_fixture.h"
 
 namespace {
@@ -64,8 +64,8 @@ class AlertBoxTest : public ::testing::Test {
     main.className = "Test.Main";
     RegisterClass(&main);
     AlertBox::registerClass(main);
-    mainWindow = CreateWindow("Test.Main", "Main", WS_OVERLAPPEDWINDOW, 10, 100, 400, 400, nullptr, nullptr,
-                              kInstance, nullptr);
+    mainWindow =
+        CreateWindow("Test.Main", "Main", WS_OVERLAPPEDWINDOW, 10, 100, 400, 400, nullptr, nullptr, kInstance, nullptr);
     ShowWindow(mainWindow, SW_SHOWNORMAL);
     deliverAll();
     seen = {};
@@ -132,8 +132,7 @@ TEST_F(AlertBoxTest, TheMissingFileAlertLiesWhereTheLayoutSays) {
     for (int y = 0; y < 32; ++y)
       for (int x = 0; x < 32; ++x) {
         const std::uint32_t p = icon[y * 32 + x];
-        ASSERT_EQ(screen().pixel(174 + 12 + x, 192 + 14 + y), (p >> 24) ? (p | 0xFF000000u) : kGrey)
-            << x << "," << y;
+        ASSERT_EQ(screen().pixel(174 + 12 + x, 192 + 14 + y), (p >> 24) ? (p | 0xFF000000u) : kGrey) << x << "," << y;
       }
     EXPECT_EQ(screen().pixel(174 + 2, 192 + 2), kGrey);
     EXPECT_EQ(screen().pixel(174 + 200, 192 + 90), kGrey);
@@ -152,64 +151,52 @@ TEST_F(AlertBoxTest, TheMissingFileAlertLiesWhereTheLayoutSays) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
+// One step of a script: a key pressed, or a click on a button's centre.
+struct Step {
+  int key = 0;
+  int character = -1;
+  unsigned modifiers = 0;
+  int clickOn = 0;
+};
+constexpr Step kReturn{VK_RETURN, '\r'};
+constexpr Step kSpace{VK_SPACE, ' '};
+constexpr Step kEsc{VK_ESCAPE, 27};
+constexpr Step kTab{VK_TAB, '\t'};
+constexpr Step click(int number) { return {0, -1, 0, number}; }
+
 struct ResultCase {
   const char* name;
   const char* labels;
   int defaultButton;
-  std::function<void(AlertBoxTest&)> script;
+  std::vector<Step> steps;
   int expected;
 };
 
 TEST_F(AlertBoxTest, KeysAndClicksGiveTheButtonsNumber) {
   const std::vector<ResultCase> cases = {
-      {"Return on OK", " OK ", 1, [](AlertBoxTest& t) { t.key(10, VK_RETURN, '\r'); }, 1},
-      {"Space on OK", " OK ", 1, [](AlertBoxTest& t) { t.key(10, VK_SPACE, ' '); }, 1},
-      {"click on OK", " OK ", 1, [](AlertBoxTest& t) { t.clickButtonAt(10, 1); }, 1},
-      {"Esc on OK", " OK ", 1, [](AlertBoxTest& t) { t.key(10, VK_ESCAPE, 27); }, 2},
-      {"Esc on Oui|Non", "Oui|Non", 1, [](AlertBoxTest& t) { t.key(10, VK_ESCAPE, 27); }, 2},
-      {"click on Non", "Oui|Non", 1, [](AlertBoxTest& t) { t.clickButtonAt(10, 2); }, 2},
-      {"Return on the default Non", "Oui|Non", 2,
-       [](AlertBoxTest& t) { t.key(10, VK_RETURN, '\r'); }, 2},
-      {"Right then Return", "Oui|Non", 1,
-       [](AlertBoxTest& t) {
-                  t.key(10, VK_RIGHT);
-         t.key(20, VK_RETURN, '\r');
-       },
-       2},
-      {"Tab then Space", "Oui|Non", 1,
-       [](AlertBoxTest& t) {
-                  t.key(10, VK_TAB, '\t');
-         t.key(20, VK_SPACE, ' ');
-       },
-       2},
-      {"Tab round to the first", "Oui|Non", 1,
-       [](AlertBoxTest& t) {
-                  t.key(10, VK_TAB, '\t');
-         t.key(20, VK_TAB, '\t');
-         t.key(30, VK_RETURN, '\r');
-       },
-       1},
-      {"Alt+N chooses _Non", "_Oui|_Non", 1,
-       [](AlertBoxTest& t) { t.key(10, 'N', 'n', display::ModAlt); }, 2},
-      {"nine labels, the eighth clicked", "1|2|3|4|5|6|7|8|9", 1,
-       [](AlertBoxTest& t) { t.clickButtonAt(10, 8); }, 8},
-      {"default 0: Tab then Return", "A|B|C", 0,
-       [](AlertBoxTest& t) {
-                  t.key(10, VK_RETURN, '\r');
-         t.key(20, VK_TAB, '\t');
-         t.key(30, VK_RETURN, '\r');
-       },
-       1},
-      {"default 0: Shift+Tab reaches the last", "A|B|C", 0,
-       [](AlertBoxTest& t) {
-                  t.key(10, VK_TAB, '\t', display::ModShift);
-         t.key(20, VK_RETURN, '\r');
-       },
-       3},
+      {"Return on OK", " OK ", 1, {kReturn}, 1},
+      {"Space on OK", " OK ", 1, {kSpace}, 1},
+      {"click on OK", " OK ", 1, {click(1)}, 1},
+      {"Esc on OK", " OK ", 1, {kEsc}, 2},
+      {"Esc on Oui|Non", "Oui|Non", 1, {kEsc}, 2},
+      {"click on Non", "Oui|Non", 1, {click(2)}, 2},
+      {"Return on the default Non", "Oui|Non", 2, {kReturn}, 2},
+      {"Right then Return", "Oui|Non", 1, {{VK_RIGHT}, kReturn}, 2},
+      {"Tab then Space", "Oui|Non", 1, {kTab, kSpace}, 2},
+      {"Tab round to the first", "Oui|Non", 1, {kTab, kTab, kReturn}, 1},
+      {"Alt+N chooses _Non", "_Oui|_Non", 1, {{'N', 'n', display::ModAlt}}, 2},
+      {"nine labels, the eighth clicked", "1|2|3|4|5|6|7|8|9", 1, {click(8)}, 8},
+      {"default 0: Return does nothing, Tab moves on", "A|B|C", 0, {kReturn, kTab, kTab, kReturn}, 2},
+      {"default 0: Shift+Tab reaches the last", "A|B|C", 0, {{VK_TAB, '\t', display::ModShift}, kReturn}, 3},
   };
   for (const ResultCase& c : cases) {
     start = screen().millis();
-    c.script(*this);
+    std::uint32_t ms = 10;
+    for (const Step& step : c.steps) {
+      if (step.clickOn) clickButtonAt(ms, step.clickOn);
+      else key(ms, step.key, step.character, step.modifiers);
+      ms += 10;
+    }
     EXPECT_EQ(AlertBox::show(1, kMissingFile, std::int16_t(c.defaultButton), c.labels), c.expected) << c.name;
     EXPECT_EQ(screen().topPopup(), nullptr) << c.name;
   }
@@ -326,7 +313,7 @@ TEST_F(AlertBoxTest, PressesOffTheButtonsDoNothing) {
   screen().call(at(5), [this] {
     const RECT text = rectOf(GetDlgItem(alert(), -1));
     screen().click(at(10), text.left + 5, text.top + 5);
-    screen().click(at(40), 20, 20);  // the bare screen
+    screen().click(at(40), 20, 20);    // the bare screen
     screen().click(at(70), 100, 300);  // the main window
   });
   screen().call(at(100), [] { EXPECT_NE(alert(), nullptr); });
@@ -412,6 +399,13 @@ TEST_F(AlertBoxTest, WithoutItsClassNothingIsMadeAndTheResultIsZero) {
   EXPECT_EQ(AlertBox::show(1, kMissingFile, 1, " OK "), 0);
   EXPECT_EQ(screen().windows().size(), windows);
   EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(AlertBoxTest, AnAlertLeftByAnExceptionDoesNotBlockTheNext) {
+  EXPECT_THROW(AlertBox::show(1, kMissingFile, 1, " OK "), display::ScriptEnded);
+  start = screen().millis();
+  screen().keyPress(at(10), VK_ESCAPE, 27);
+  EXPECT_EQ(AlertBox::show(1, kMissingFile, 1, " OK "), 2);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Where the alert's parts go.
 
-#include <gtest/gtest.h>
-
 #include "screen/alert_layout.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -56,9 +56,7 @@ TEST(AlertText, AtMostOneHundredAndSeventySevenLines) {
   EXPECT_EQ(parsed.lines.back(), "x");
 }
 
-TEST(AlertText, JoinedWithLineBreaks) {
-  EXPECT_EQ(joinAlertLines(parseAlertText("a|b\\|c|")), "a\nb|c\n");
-}
+TEST(AlertText, JoinedWithLineBreaks) { EXPECT_EQ(joinAlertLines(parseAlertText("a|b\\|c|")), "a\nb|c\n"); }
 
 struct LabelCase {
   const char* name;

@@ -26,9 +26,7 @@ std::vector<Command> commands;
 LRESULT dialogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   static HBRUSH around = CreateSolidBrush(RGB(0x12, 0x34, 0x56));
   switch (message) {
-    case WM_COMMAND:
-      commands.push_back({LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)});
-      return 0;
+    case WM_COMMAND: commands.push_back({LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)}); return 0;
     case WM_CTLCOLOR: return reinterpret_cast<LRESULT>(around);
     default: return DefWindowProc(window, message, wParam, lParam);
   }
@@ -43,10 +41,10 @@ class ButtonTest : public ::testing::Test {
     c.background = GetStockObject(LTGRAY_BRUSH);
     c.className = "Test.Dialog";
     RegisterClass(&c);
-    dialog = CreateWindowEx(WS_EX_DLGMODALFRAME, "Test.Dialog", "", WS_POPUP, 100, 100, 208, 108, nullptr, nullptr,
-                            0, nullptr);
-    yes = CreateWindow("BUTTON", "&Oui", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 10, 10, 64, 24,
-                       dialog, reinterpret_cast<HMENU>(1), 0, nullptr);
+    dialog = CreateWindowEx(WS_EX_DLGMODALFRAME, "Test.Dialog", "", WS_POPUP, 100, 100, 208, 108, nullptr, nullptr, 0,
+                            nullptr);
+    yes = CreateWindow("BUTTON", "&Oui", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 10, 10, 64, 24, dialog,
+                       reinterpret_cast<HMENU>(1), 0, nullptr);
     no = CreateWindow("BUTTON", "Non", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 90, 10, 64, 24, dialog,
                       reinterpret_cast<HMENU>(2), 0, nullptr);
     ShowWindow(dialog, SW_SHOW);

@@ -45,10 +45,9 @@ class DialogKeysTest : public ::testing::Test {
                  reinterpret_cast<HMENU>(-1), 0, nullptr);
     const char* labels[] = {"&Oui", "&Non", "&Annuler"};
     for (int i = 0; i < 3; ++i)
-      buttons.push_back(CreateWindow("BUTTON", labels[i],
-                                     WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
-                                     4 + 70 * i, 40, 64, 24, dialog, reinterpret_cast<HMENU>(std::intptr_t(i + 1)), 0,
-                                     nullptr));
+      buttons.push_back(CreateWindow(
+          "BUTTON", labels[i], WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
+          4 + 70 * i, 40, 64, 24, dialog, reinterpret_cast<HMENU>(std::intptr_t(i + 1)), 0, nullptr));
     ShowWindow(dialog, SW_SHOW);
     SetFocus(dialog);
   }

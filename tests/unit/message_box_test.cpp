@@ -31,7 +31,8 @@ class MessageBoxTest : public ::testing::Test {
     c.background = GetSysColorBrush(COLOR_WINDOW);
     c.className = "Test.Main";
     RegisterClass(&c);
-    mainWindow = CreateWindow("Test.Main", "Main", WS_OVERLAPPEDWINDOW, 10, 100, 400, 400, nullptr, nullptr, 0, nullptr);
+    mainWindow =
+        CreateWindow("Test.Main", "Main", WS_OVERLAPPEDWINDOW, 10, 100, 400, 400, nullptr, nullptr, 0, nullptr);
     ShowWindow(mainWindow, SW_SHOW);
     MSG msg;
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
@@ -75,20 +76,58 @@ TEST_F(MessageBoxTest, AnswersByKeyAndClick) {
   const UINT ok = MB_OK | MB_ICONHAND;
   const UINT yesNo = MB_YESNO | MB_ICONHAND | MB_TASKMODAL;
   const std::vector<Case> cases = {
-      {"OK: Return", ok, [](MessageBoxTest& t) { keys(t, {{VK_RETURN, '\r'}}); }, IDOK},
-      {"OK: Esc", ok, [](MessageBoxTest& t) { keys(t, {{VK_ESCAPE, 27}}); }, IDOK},
-      {"OK: Space", ok, [](MessageBoxTest& t) { keys(t, {{VK_SPACE, ' '}}); }, IDOK},
+      {"OK: Return", ok,
+       [](MessageBoxTest& t) {
+         keys(t, {{VK_RETURN, '\r'}});
+       },
+       IDOK},
+      {"OK: Esc", ok,
+       [](MessageBoxTest& t) {
+         keys(t, {{VK_ESCAPE, 27}});
+       },
+       IDOK},
+      {"OK: Space", ok,
+       [](MessageBoxTest& t) {
+         keys(t, {{VK_SPACE, ' '}});
+       },
+       IDOK},
       {"OK: click", ok, [](MessageBoxTest& t) { t.clickButton(10, IDOK); }, IDOK},
-      {"Yes/No: Return gives the first", yesNo, [](MessageBoxTest& t) { keys(t, {{VK_RETURN, '\r'}}); }, IDYES},
-      {"Yes/No: Esc", yesNo, [](MessageBoxTest& t) { keys(t, {{VK_ESCAPE, 27}}); }, IDNO},
-      {"Yes/No: N", yesNo, [](MessageBoxTest& t) { keys(t, {{'N', 'n'}}); }, IDNO},
-      {"Yes/No: Alt+O", yesNo, [](MessageBoxTest& t) { keys(t, {{'O', 'o'}}, display::ModAlt); }, IDYES},
-      {"Yes/No: Tab then Return", yesNo, [](MessageBoxTest& t) { keys(t, {{VK_TAB, '\t'}, {VK_RETURN, '\r'}}); },
+      {"Yes/No: Return gives the first", yesNo,
+       [](MessageBoxTest& t) {
+         keys(t, {{VK_RETURN, '\r'}});
+       },
+       IDYES},
+      {"Yes/No: Esc", yesNo,
+       [](MessageBoxTest& t) {
+         keys(t, {{VK_ESCAPE, 27}});
+       },
        IDNO},
-      {"Yes/No: Right then Space", yesNo, [](MessageBoxTest& t) { keys(t, {{VK_RIGHT, -1}, {VK_SPACE, ' '}}); },
+      {"Yes/No: N", yesNo,
+       [](MessageBoxTest& t) {
+         keys(t, {{'N', 'n'}});
+       },
+       IDNO},
+      {"Yes/No: Alt+O", yesNo,
+       [](MessageBoxTest& t) {
+         keys(t, {{'O', 'o'}}, display::ModAlt);
+       },
+       IDYES},
+      {"Yes/No: Tab then Return", yesNo,
+       [](MessageBoxTest& t) {
+         keys(t, {{VK_TAB, '\t'}, {VK_RETURN, '\r'}});
+       },
+       IDNO},
+      {"Yes/No: Right then Space", yesNo,
+       [](MessageBoxTest& t) {
+         keys(t, {{VK_RIGHT, -1}, {VK_SPACE, ' '}});
+       },
        IDNO},
       {"Yes/No: click on Non", yesNo, [](MessageBoxTest& t) { t.clickButton(10, IDNO); }, IDNO},
-      {"Yes/No: Alt+F4 is No", yesNo, [](MessageBoxTest& t) { keys(t, {{VK_F4, -1}}, display::ModAlt); }, IDNO},
+      {"Yes/No: Alt+F4 is No", yesNo,
+       [](MessageBoxTest& t) {
+         keys(t, {{VK_F4, -1}}, display::ModAlt);
+       },
+       IDNO},
   };
   for (const Case& c : cases) {
     start = screen().millis();

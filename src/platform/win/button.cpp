@@ -20,8 +20,8 @@ namespace {
 // Kept in the button's window data.
 enum : LPARAM {
   kPressed = 1,
-  kSpaceDown = 2,   // Space went down on the button; its release clicks
-  kTracking = 4,    // the left mouse button went down on it
+  kSpaceDown = 2,  // Space went down on the button; its release clicks
+  kTracking = 4,   // the left mouse button went down on it
 };
 
 bool has(HWND button, LPARAM flag) { return (GetWindowData(button) & flag) != 0; }
@@ -60,8 +60,8 @@ void drawButton(HWND button, HDC dc) {
   if (w <= 0 || h <= 0) return;
   SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
   SetBkMode(dc, OPAQUE);
-  HBRUSH around = reinterpret_cast<HBRUSH>(SendMessage(button->parent, WM_CTLCOLOR, reinterpret_cast<WPARAM>(dc),
-                                                       MAKELPARAM(0, CTLCOLOR_BTN)));
+  HBRUSH around = reinterpret_cast<HBRUSH>(
+      SendMessage(button->parent, WM_CTLCOLOR, reinterpret_cast<WPARAM>(dc), MAKELPARAM(0, CTLCOLOR_BTN)));
   FillRect(dc, &all, around ? around : GetSysColorBrush(COLOR_WINDOW));
 
   // A black frame with its corners left out, twice as thick for the default look.

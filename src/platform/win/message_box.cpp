@@ -116,8 +116,8 @@ Layout layOut(const std::string& text, const std::string& caption, bool hasIcon,
   const int buttonHeight = font.height + 8;
   const int gap = 2 * font.averageWidth;
   const int rowWidth = buttonCount * buttonWidth + (buttonCount - 1) * gap;
-  const int clientWidth = std::max({textLeft + textWidth + margin, rowWidth + 2 * margin,
-                                    screen().textWidth(caption) + 4 * margin});
+  const int clientWidth =
+      std::max({textLeft + textWidth + margin, rowWidth + 2 * margin, screen().textWidth(caption) + 4 * margin});
   const int buttonsTop = contentBottom + margin;
   const int clientHeight = buttonsTop + buttonHeight + margin;
 
@@ -138,8 +138,8 @@ Layout layOut(const std::string& text, const std::string& caption, bool hasIcon,
 }
 
 HWND makeChild(const char* className, const char* text, DWORD style, const RECT& r, HWND parent, int id) {
-  return CreateWindow(className, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
-                      r.bottom - r.top, parent, reinterpret_cast<HMENU>(std::intptr_t(id)), 0, nullptr);
+  return CreateWindow(className, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                      parent, reinterpret_cast<HMENU>(std::intptr_t(id)), 0, nullptr);
 }
 
 // With no screen to show it on, the message still reaches the user.
@@ -183,8 +183,9 @@ int MessageBox(HWND, const char* text, const char* caption, UINT type) {
   SetWindowData(box, reinterpret_cast<LPARAM>(&state));
   bool made = makeChild(kStaticClass, message.c_str(), SS_LEFT, layout.text, box, -1) != nullptr;
   for (std::size_t i = 0; i < buttons.size(); ++i)
-    made = made && makeChild(kButtonClass, buttons[i].label, DWORD(WS_TABSTOP) | DWORD(i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
-                             layout.buttons[i], box, buttons[i].answer) != nullptr;
+    made = made && makeChild(kButtonClass, buttons[i].label,
+                             DWORD(WS_TABSTOP) | DWORD(i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), layout.buttons[i],
+                             box, buttons[i].answer) != nullptr;
   if (!made) {
     DestroyWindow(box);
     return reportWithoutBox(title, message);

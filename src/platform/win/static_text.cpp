@@ -20,8 +20,8 @@ HBRUSH askColors(HWND window, HDC dc) {
   SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
   SetBkColor(dc, GetSysColor(COLOR_WINDOW));
   SetBkMode(dc, OPAQUE);
-  const LRESULT answer = SendMessage(window->parent, WM_CTLCOLOR, reinterpret_cast<WPARAM>(dc),
-                                     MAKELPARAM(0, CTLCOLOR_STATIC));
+  const LRESULT answer =
+      SendMessage(window->parent, WM_CTLCOLOR, reinterpret_cast<WPARAM>(dc), MAKELPARAM(0, CTLCOLOR_STATIC));
   HBRUSH brush = reinterpret_cast<HBRUSH>(answer);
   return brush ? brush : GetSysColorBrush(COLOR_WINDOW);
 }
