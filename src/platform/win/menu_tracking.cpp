@@ -28,7 +28,7 @@ struct Tracking {
   HMENU bar = nullptr;
   int title = -1;
   bool dropped = false;
-  bool buttonDown = false;  // the left button went down while tracking
+  bool buttonDown = false;  // the left button is held since a press the menu saw
   bool altPressed = false;  // Alt went down, and no other key since
   bool done = false;
   std::optional<std::uintptr_t> chosen;
