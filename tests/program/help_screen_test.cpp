@@ -66,6 +66,15 @@ TEST_F(HelpScreenTest, AButtonAlreadyDownEndsItAtOnce) {
   EXPECT_FALSE(rowInked(1));
 }
 
+TEST_F(HelpScreenTest, AQuickClickWhileTheWaitSleepsStillEndsIt) {
+  auto& screen = fixture.screen();
+  screen.buttonDown(start + 5003, display::Button::Left, 100, 100);
+  screen.buttonUp(start + 5004, display::Button::Left, 100, 100);
+  screen.setTimeLimit(start + 60000);
+  HelpScreen();
+  EXPECT_LT(screen.millis(), start + 5100);
+}
+
 TEST_F(HelpScreenTest, TooSmallAreaScrollsTheFirstRowsOff) {
   auto& screen = fixture.screen();
   screen.resize(start, 200 + 16, 96 + 16);

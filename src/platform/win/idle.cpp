@@ -21,9 +21,15 @@ struct Idle {
 };
 
 Idle idle;
+unsigned long epoch = 0;  // counts the times the program did something
+
+void busy() {
+  idle.streak = 0;
+  ++epoch;
+}
 
 void sleepStep() {
-  if (platform::takeActivity()) idle.streak = 0;
+  if (platform::takeActivity()) busy();
   if (++idle.streak <= 1) return;
   const int cap = idle.clockWatched ? kClockWatchedCapMicros : kIdleCapMicros;
   const int step = std::min(cap, kFirstStepMicros << std::min(idle.streak - 2, 12));
@@ -36,6 +42,7 @@ void sleepStep() {
 
 void resetIdle() {
   idle = Idle{};
+  ++epoch;
   platform::takeActivity();
 }
 
@@ -44,7 +51,7 @@ void notePeek(bool removed) {
   const unsigned long generation = desktop().queueGeneration;
   if (removed || generation != idle.lastGeneration) {
     idle.lastGeneration = generation;
-    idle.streak = 0;
+    busy();
     return;
   }
   sleepStep();
@@ -64,12 +71,14 @@ void noteKeyStateQuery(int virtualKey) {
   const unsigned long generation = desktop().queueGeneration;
   if (generation != idle.lastGeneration) {
     idle.lastGeneration = generation;
-    idle.streak = 0;
+    busy();
     return;
   }
   sleepStep();
 }
 
 void noteClockRead() { idle.clockWatched = true; }
+
+unsigned long idleEpoch() { return epoch; }
 
 }  // namespace win

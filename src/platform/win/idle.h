@@ -10,5 +10,8 @@ void resetIdle();
 void notePeek(bool removed);       // after every PeekMessage
 void noteKeyStateQuery(int virtualKey);
 void noteClockRead();
+// Changes whenever the program does something other than polling; the same
+// value at two moments means it only polled (and slept) in between.
+unsigned long idleEpoch();
 
 }  // namespace win

@@ -18,6 +18,7 @@ struct InputState {
   POINT pointer;
   WPARAM buttons = 0;  // MK_ flags
   bool pressedSince[256] = {};
+  unsigned long epochAtQuery[256] = {};
   bool breakHeld = false;  // as the key events tell; the screen confirms it
 };
 
@@ -243,6 +244,8 @@ using namespace win;
 
 std::int16_t GetAsyncKeyState(int virtualKey) {
   noteKeyStateQuery(virtualKey);
+  pumpScreenEvents();
+  const std::size_t key = std::size_t(virtualKey & 0xFF);
   bool down = false;
   switch (virtualKey) {
     case VK_LBUTTON:
@@ -254,16 +257,16 @@ std::int16_t GetAsyncKeyState(int virtualKey) {
     }
     case VK_CANCEL:
       // Asking the screen costs a round trip: only when the events say it is held.
-      pumpScreenEvents();
       down = input.breakHeld && screen().breakKeyDown();
       break;
     default: break;
   }
-  // Presses made since the last query count even when the key is up again.
-  pumpScreenEvents();
-  bool& since = input.pressedSince[virtualKey & 0xFF];
-  const bool pressed = since;
-  since = false;
+  const bool pressed = input.pressedSince[key];
+  input.pressedSince[key] = false;
+  // A program that did nothing but poll since its last query would have
+  // seen a press we slept through: it counts as down.
+  if (pressed && input.epochAtQuery[key] == idleEpoch()) down = true;
+  input.epochAtQuery[key] = idleEpoch();
   return std::int16_t((down ? 0x8000 : 0) | (pressed ? 1 : 0));
 }
 
