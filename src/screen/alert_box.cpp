@@ -1,5 +1,6 @@
 #include "screen/alert_box.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +50,13 @@ AlertMetrics currentMetrics() {
           GetSystemMetrics(SM_CYICON),
           GetSystemMetrics(SM_CXSCREEN),
           GetSystemMetrics(SM_CYSCREEN)};
+}
+
+// A line or label wider in the real font than its characters at the average
+// width counts as many average characters as it covers, so that it fits.
+int lengthToFit(std::string_view text, int baseWidth) {
+  const int pixels = LOWORD(GetTextExtent(GetDC(nullptr), text.data(), int(text.size())));
+  return baseWidth > 0 ? (pixels + baseWidth - 1) / baseWidth : 0;
 }
 
 HWND makeControl(const char* controlClass, const char* text, DWORD style, const RECT& r, HWND parent, int id) {
@@ -159,13 +167,18 @@ std::int16_t show(std::int16_t iconKind, std::string_view text, std::int16_t def
   const AlertLabels parsedLabels = parseAlertLabels(labels);
   if (!parsedLabels.anyCharacter) return -1;
 
+  const AlertMetrics metrics = currentMetrics();
   AlertSizes sizes;
   sizes.lineCount = int(parsedText.lines.size());
   sizes.longestLine = parsedText.longestLine;
+  for (const std::string& line : parsedText.lines)
+    sizes.longestLine = std::max(sizes.longestLine, lengthToFit(line, metrics.baseWidth));
   sizes.longestLabel = parsedLabels.longestLabel;
+  for (const std::string& label : parsedLabels.shown)
+    sizes.longestLabel = std::max(sizes.longestLabel, lengthToFit(label, metrics.baseWidth));
   sizes.buttonCount = int(parsedLabels.labels.size());
   sizes.withIcon = hasIconRoom(iconKind);
-  const AlertLayout layout = layOutAlert(sizes, currentMetrics());
+  const AlertLayout layout = layOutAlert(sizes, metrics);
 
   HWND alert = makeAlert(layout, parsedText, parsedLabels, defaultButton);
   if (!alert) return 0;

@@ -24,6 +24,14 @@ std::string buttonLabel(std::string_view label) {
   return converted;
 }
 
+std::string shownLabel(std::string_view label) {
+  std::string shown;
+  for (std::size_t i = 0; i < label.size(); ++i)
+    if (label[i] != '_') shown += label[i];
+    else if (i + 1 < label.size()) shown += label[++i];
+  return shown;
+}
+
 }  // namespace
 
 AlertLabels parseAlertLabels(std::string_view labels) {
@@ -36,6 +44,7 @@ AlertLabels parseAlertLabels(std::string_view labels) {
     const std::string_view label =
         labels.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     parsed.labels.push_back(buttonLabel(label));
+    parsed.shown.push_back(shownLabel(label));
     parsed.longestLabel = std::max(parsed.longestLabel, int(label.size()));
     parsed.anyCharacter = parsed.anyCharacter || !label.empty();
     if (end == std::string_view::npos) break;

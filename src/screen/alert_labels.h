@@ -10,6 +10,7 @@ inline constexpr std::size_t kAlertButtonLimit = 8;
 
 struct AlertLabels {
   std::vector<std::string> labels;  // for the buttons: "&" marks the mnemonic, "&&" is a plain "&"
+  std::vector<std::string> shown;   // as they appear on the buttons
   int longestLabel = 0;             // in characters as given, underscores included
   bool anyCharacter = false;        // whether any label is not empty
 };

@@ -90,6 +90,10 @@ TEST(AlertLabels, ButtonsMnemonicsAndLongestLabel) {
   }
 }
 
+TEST(AlertLabels, AsShownOnTheButtons) {
+  EXPECT_EQ(parseAlertLabels("_Oui|R&D|Fin_|__").shown, (std::vector<std::string>{"Oui", "R&D", "Fin", "_"}));
+}
+
 TEST(AlertLabels, OnlyTheFirstTwoHundredFortyCharactersCount) {
   const AlertLabels parsed = parseAlertLabels(std::string(239, 'a') + "bc");
   ASSERT_EQ(parsed.labels.size(), 1u);

@@ -38,6 +38,11 @@ Target targetOf(HDC dc) {
 
 bool usable(HDC dc) { return dc && isLive(dc->window) && topLevelOf(dc->window)->native; }
 
+// GetDC(nullptr): the screen's surface, which measures text but draws nothing.
+DrawingSurface screenSurface;
+
+bool measures(HDC dc) { return usable(dc) || (dc == &screenSurface && desktop().screen); }
+
 void fill(HDC dc, const RECT& r, COLORREF color) {
   const Target t = targetOf(dc);
   const RECT box = intersectRect({r.left + t.origin.x, r.top + t.origin.y, r.right + t.origin.x, r.bottom + t.origin.y},
@@ -58,14 +63,18 @@ std::deque<Brush> madeBrushes;
 using namespace win;
 
 HDC GetDC(HWND window) {
+  if (!window) return &screenSurface;
   if (!isLive(window)) return nullptr;
   return &window->surface;
 }
 
-int ReleaseDC(HWND window, HDC dc) { return isLive(window) && dc == &window->surface ? 1 : 0; }
+int ReleaseDC(HWND window, HDC dc) {
+  if (!window) return dc == &screenSurface ? 1 : 0;
+  return isLive(window) && dc == &window->surface ? 1 : 0;
+}
 
 bool GetTextMetrics(HDC dc, TEXTMETRIC* metrics) {
-  if (!usable(dc) || !metrics) return false;
+  if (!measures(dc) || !metrics) return false;
   const display::FontMetrics& f = systemFont();
   metrics->height = f.height;
   metrics->ascent = f.ascent;
@@ -76,7 +85,7 @@ bool GetTextMetrics(HDC dc, TEXTMETRIC* metrics) {
 }
 
 DWORD GetTextExtent(HDC dc, const char* text, int length) {
-  if (!usable(dc) || !text || length <= 0) return DWORD(systemFont().height) << 16;
+  if (!measures(dc) || !text || length <= 0) return DWORD(systemFont().height) << 16;
   const int width = screen().textWidth(std::string_view(text, std::size_t(length)));
   return DWORD(width & 0xFFFF) | (DWORD(systemFont().height & 0xFFFF) << 16);
 }

@@ -18,7 +18,8 @@ struct TEXTMETRIC {
 };
 
 // Each window keeps one drawing surface for its whole life: GetDC always
-// gives the same one, with the attributes last set on it.
+// gives the same one, with the attributes last set on it. GetDC(nullptr)
+// gives the screen's, which measures text but draws nothing.
 HDC GetDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
