@@ -41,6 +41,10 @@ class SynthOutput : public MidiDevice {
     // The chorus would make some programs three times louder than the
     // rest and leave full volume quiet for all (see synth_gain.h).
     fluid_settings_setint(settings_, "synth.chorus.active", 0);
+    // Each period wakes the audio threads: 64 frames cost a sixth of a core
+    // while nothing plays, 512 frames (12 ms) a twenty-fifth, and a note
+    // still sounds well within 50 ms of its send.
+    fluid_settings_setint(settings_, "audio.period-size", 512);
     fluid_settings_setint(settings_, "audio.jack.autoconnect", 1);
     fluid_settings_setstr(settings_, "audio.jack.id", "Tonebell");
     synth_ = new_fluid_synth(settings_);
