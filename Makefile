@@ -1,4 +1,5 @@
-# make run: set up, build, play the sample tune.  make test: set up, build, every test.
+# make run: set up, build, play the sample tune.  make test: set up, build, every test,
+# then every test again built with AddressSanitizer and UndefinedBehaviorSanitizer.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -19,6 +20,22 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory sanitized-test
+
+# The sanitized pass has a build folder of its own; any report ends the test
+# that made it with a failure. The leaks the libraries keep on purpose are
+# listed in tests/fuzz/leak_suppressions.txt.
+SANITIZED_BUILD ?= build-asan
+SANITIZER_FLAGS = -O1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all
+SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:fast_unwind_on_malloc=0 \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/fuzz/leak_suppressions.txt
+
+.PHONY: sanitized-test
+sanitized-test: deps
+	@cmake -S . -B $(SANITIZED_BUILD) -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS=$(SANITIZER_FLAGS)" >/dev/null
+	@cmake --build $(SANITIZED_BUILD) -j $(JOBS)
+	@cd $(SANITIZED_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD)
@@ -27,3 +44,38 @@ clean:
 .PHONY: package
 package: build
 	@cd $(BUILD) && cpack -G DEB
+
+# make fuzz: each libFuzzer program (clang) runs for FUZZ_SECONDS from its
+# corpus in tests/fuzz/corpus; what it finds that reaches new code is merged
+# back there. A finding stops it, with the input saved in the build folder.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 120
+FUZZ_TARGETS = card_line_reader alert_parsing
+FUZZ_FLAGS = -O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all
+
+.PHONY: fuzz
+fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DTONEBELL_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug \
+	  "-DCMAKE_CXX_FLAGS=$(FUZZ_FLAGS)" >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS:%=%_fuzzer)
+	@set -e; for name in $(FUZZ_TARGETS); do \
+	  fuzzer=$(FUZZ_BUILD)/tests/fuzz/$${name}_fuzzer; found=$(FUZZ_BUILD)/found/$$name; \
+	  log=$(FUZZ_BUILD)/$$name.log; dict=tests/fuzz/$$name.dict; \
+	  rm -rf $$found && mkdir -p $$found; \
+	  echo "fuzz: $$name for $(FUZZ_SECONDS) s"; \
+	  $$fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=8192 -timeout=10 -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/$$name- $$([ -f $$dict ] && echo -dict=$$dict) \
+	    $$found tests/fuzz/corpus/$$name >$$log 2>&1 || { tail -n 60 $$log; exit 1; }; \
+	  grep -E 'stat::(number_of_executed_units|new_units_added)' $$log; \
+	  $$fuzzer -merge=1 tests/fuzz/corpus/$$name $$found >>$$log 2>&1; \
+	done
+
+# make bench: the same set-up, a release build of its own, then the real
+# program's timing, CPU and memory against their goals, in one table.
+BENCH_BUILD ?= build-bench
+
+.PHONY: bench
+bench: deps
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTONEBELL_TESTS=OFF >/dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS)
+	@./bench/run $(BENCH_BUILD)
