@@ -1,0 +1,357 @@
+#include "platform/display/x11/x11_display_impl.h"
+
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
+#include <poll.h>
+#include <signal.h>
+#include <time.h>
+
+#include <bit>
+#include <cstdlib>
+
+#include "platform/display/x11/end_session_signal.h"
+#include "platform/display/x11/x11_display.h"
+#include "platform/display/x11/x11_keys.h"
+
+namespace display {
+namespace {
+
+// Errors come late and name requests long gone (a window destroyed by the
+// server meanwhile, say); a failed call shows in its own result.
+int ignoreProtocolError(::Display*, XErrorEvent*) { return 0; }
+
+// The loss is reported as an event; Xlib must neither print nor exit.
+int quietIoError(::Display*) { return 0; }
+void onConnectionLost(::Display*, void* self) { static_cast<X11Display*>(self)->markLost(); }
+
+unsigned modifiersOf(unsigned state) {
+  unsigned modifiers = 0;
+  if (state & ShiftMask) modifiers |= ModShift;
+  if (state & ControlMask) modifiers |= ModControl;
+  if (state & Mod1Mask) modifiers |= ModAlt;
+  return modifiers;
+}
+
+Event eventOf(EventKind kind, NativeWindow window) {
+  Event event;
+  event.kind = kind;
+  event.window = window;
+  return event;
+}
+
+std::int64_t monotonicMillis() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return std::int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+unsigned long scale(unsigned component, unsigned long mask) {
+  if (mask == 0) return 0;
+  const int shift = std::countr_zero(mask);
+  const unsigned long top = mask >> shift;
+  return (component * top / 255) << shift;
+}
+
+unsigned unscale(unsigned long value, unsigned long mask) {
+  if (mask == 0) return 0;
+  const int shift = std::countr_zero(mask);
+  const unsigned long top = mask >> shift;
+  return unsigned(((value & mask) >> shift) * 255 / top);
+}
+
+}  // namespace
+
+unsigned long PixelFormat::fromRgb(unsigned red, unsigned green, unsigned blue) const {
+  return scale(red, redMask) | scale(green, greenMask) | scale(blue, blueMask);
+}
+
+Pixel PixelFormat::toArgb(unsigned long value) const {
+  return 0xFF000000u | (unscale(value, redMask) << 16) | (unscale(value, greenMask) << 8) |
+         unscale(value, blueMask);
+}
+
+std::unique_ptr<Display> openX11Display(std::string& error) { return X11Display::open(error); }
+
+std::unique_ptr<X11Display> X11Display::open(std::string& error) {
+  const char* name = std::getenv("DISPLAY");
+  if (!name || !*name) {
+    error = "no X display: DISPLAY is not set";
+    return nullptr;
+  }
+  ::Display* connection = XOpenDisplay(nullptr);
+  if (!connection) {
+    error = std::string("cannot open the X display \"") + name + "\"";
+    return nullptr;
+  }
+  std::unique_ptr<X11Display> self(new X11Display(connection));
+  if (!self->setUp(error)) return nullptr;
+  return self;
+}
+
+X11Display::X11Display(::Display* connection) : x_(connection) {}
+
+bool X11Display::setUp(std::string& error) {
+  XSetErrorHandler(ignoreProtocolError);
+  XSetIOErrorHandler(quietIoError);
+  XSetIOErrorExitHandler(x_, onConnectionLost, this);
+  // A write to a dead server must end as DisplayLost, not kill us.
+  struct sigaction current = {};
+  if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+    signal(SIGPIPE, SIG_IGN);
+
+  screen_ = DefaultScreen(x_);
+  root_ = RootWindow(x_, screen_);
+  visual_ = DefaultVisual(x_, screen_);
+  colormap_ = DefaultColormap(x_, screen_);
+  depth_ = DefaultDepth(x_, screen_);
+  screenWidth_ = DisplayWidth(x_, screen_);
+  screenHeight_ = DisplayHeight(x_, screen_);
+  if (visual_->c_class != TrueColor) {
+    error = "the X screen has no TrueColor visual";
+    return false;
+  }
+  format_ = {visual_->red_mask, visual_->green_mask, visual_->blue_mask};
+
+  // Render's hook must outlive Xft's when the connection closes: Xft frees
+  // its cached fonts through Render then, and a Render record made after
+  // Render's own hook ran would outlive the connection and poison the next.
+  int renderEvents = 0;
+  int renderErrors = 0;
+  if (!XRenderQueryExtension(x_, &renderEvents, &renderErrors)) {
+    error = "the X server lacks the RENDER extension";
+    return false;
+  }
+
+  XGCValues values = {};
+  values.graphics_exposures = False;  // what a copy cannot fill stays background, unreported
+  gc_ = XCreateGC(x_, root_, GCGraphicsExposures, &values);
+  if (!font_.open(x_, screen_, error)) return false;
+
+  char* names[] = {const_cast<char*>("WM_PROTOCOLS"),
+                   const_cast<char*>("WM_DELETE_WINDOW"),
+                   const_cast<char*>("UTF8_STRING"),
+                   const_cast<char*>("_NET_WM_NAME"),
+                   const_cast<char*>("_NET_WM_ICON"),
+                   const_cast<char*>("_NET_FRAME_EXTENTS"),
+                   const_cast<char*>("_NET_REQUEST_FRAME_EXTENTS"),
+                   const_cast<char*>("_NET_SUPPORTING_WM_CHECK")};
+  Atom atoms[std::size(names)];
+  XInternAtoms(x_, names, int(std::size(names)), False, atoms);
+  atoms_ = {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5], atoms[6], atoms[7]};
+
+  // A held key repeats as presses only, as on our desktop.
+  Bool detectable = False;
+  XkbSetDetectableAutoRepeat(x_, True, &detectable);
+  noteKeyCodes();
+  endSessionFd();
+  return !lost_;
+}
+
+X11Display::~X11Display() {
+  for (auto& [id, state] : windows_)
+    if (state.draw) XftDrawDestroy(state.draw);
+  font_.close();
+  if (gc_) XFreeGC(x_, gc_);
+  XCloseDisplay(x_);
+}
+
+void X11Display::noteKeyCodes() {
+  pauseKeys_.clear();
+  controlKeys_.clear();
+  for (KeySym keysym : {XK_Pause, XK_Break})
+    if (KeyCode code = XKeysymToKeycode(x_, keysym)) pauseKeys_.push_back(code);
+  for (KeySym keysym : {XK_Control_L, XK_Control_R})
+    if (KeyCode code = XKeysymToKeycode(x_, keysym)) controlKeys_.push_back(code);
+}
+
+X11Display::WindowState* X11Display::find(NativeWindow window) {
+  const auto found = windows_.find(window);
+  return found == windows_.end() ? nullptr : &found->second;
+}
+
+bool X11Display::nextEvent(Event& event) {
+  if (queue_.empty()) {
+    if (takeEndSession()) queue_.push_back(eventOf(EventKind::EndSession, 0));
+    while (queue_.empty() && !lost_ && XPending(x_) > 0) {
+      XEvent raw;
+      XNextEvent(x_, &raw);
+      translate(raw);
+    }
+    if (queue_.empty() && lost_ && !lostReported_) {
+      lostReported_ = true;
+      queue_.push_back(eventOf(EventKind::DisplayLost, 0));
+    }
+  }
+  if (queue_.empty()) return false;
+  event = queue_.front();
+  queue_.pop_front();
+  return true;
+}
+
+void X11Display::waitForEvent(int microseconds) {
+  if (!queue_.empty()) return;
+  // XPending also sends what was drawn, and takes in what Xlib already read.
+  if (!lost_ && XPending(x_) > 0) return;
+  if (lost_ && !lostReported_) return;
+  pollfd fds[2];
+  nfds_t count = 0;
+  if (!lost_) fds[count++] = {ConnectionNumber(x_), POLLIN, 0};
+  if (const int fd = endSessionFd(); fd >= 0) fds[count++] = {fd, POLLIN, 0};
+  timespec timeout = {microseconds / 1'000'000, long(microseconds % 1'000'000) * 1000};
+  ppoll(fds, count, microseconds < 0 ? nullptr : &timeout, nullptr);
+}
+
+bool X11Display::await(int milliseconds, const Judge& judge) {
+  const std::int64_t deadline = monotonicMillis() + milliseconds;
+  for (;;) {
+    while (!lost_ && XPending(x_) > 0) {
+      XEvent raw;
+      XNextEvent(x_, &raw);
+      const Verdict verdict = judge(raw);
+      if (verdict == Verdict::Done) return true;
+      if (verdict == Verdict::Keep) translate(raw);
+    }
+    const std::int64_t left = deadline - monotonicMillis();
+    if (lost_ || left <= 0) return false;
+    pollfd fd = {ConnectionNumber(x_), POLLIN, 0};
+    poll(&fd, 1, int(left));
+  }
+}
+
+void X11Display::translate(XEvent& raw) {
+  if (raw.type == MappingNotify) {
+    XRefreshKeyboardMapping(&raw.xmapping);
+    if (raw.xmapping.request == MappingKeyboard) noteKeyCodes();
+    return;
+  }
+  const NativeWindow id = NativeWindow(raw.xany.window);
+  WindowState* state = find(id);
+  if (!state) return;
+  switch (raw.type) {
+    case Expose:
+      queue_.push_back(eventOf(kExposeEvent, id));
+      queue_.back().rect = {raw.xexpose.x, raw.xexpose.y, raw.xexpose.width, raw.xexpose.height};
+      break;
+    case ConfigureNotify: {
+      // Until shown, the window manager is still placing it; showWindow notes the outcome.
+      if (!state->shown) break;
+      const XConfigureEvent& c = raw.xconfigure;
+      // The window manager's own notes give screen coordinates; the server's
+      // are relative to the parent, the frame once reparented.
+      if (c.send_event || state->parent == root_)
+        noteArea(id, *state, {c.x, c.y, c.width, c.height});
+      else
+        locate(id, *state, c.width, c.height);
+      break;
+    }
+    case ReparentNotify:
+      state->parent = raw.xreparent.parent;
+      if (state->shown) locate(id, *state, state->area.width, state->area.height);
+      break;
+    case KeyPress:
+      translateKeyEvent(raw.xkey, true);
+      break;
+    case KeyRelease:
+      translateKeyEvent(raw.xkey, false);
+      break;
+    case ButtonPress:
+    case ButtonRelease: {
+      const XButtonEvent& b = raw.xbutton;
+      if (b.button < Button1 || b.button > Button3) break;  // wheels
+      translatePointer(id, raw.type == ButtonPress ? EventKind::ButtonDown : EventKind::ButtonUp, b.x, b.y,
+                       b.x_root, b.y_root, b.state, Button(b.button));
+      break;
+    }
+    case MotionNotify: {
+      const XMotionEvent& m = raw.xmotion;
+      translatePointer(id, EventKind::PointerMove, m.x, m.y, m.x_root, m.y_root, m.state, Button{});
+      break;
+    }
+    case ClientMessage:
+      if (raw.xclient.message_type == atoms_.wmProtocols && raw.xclient.format == 32 &&
+          Atom(raw.xclient.data.l[0]) == atoms_.wmDeleteWindow)
+        queue_.push_back(eventOf(EventKind::CloseRequest, id));
+      break;
+    case PropertyNotify:
+      if (raw.xproperty.atom == atoms_.netFrameExtents) noteFrameExtents(id, *state);
+      break;
+    default:
+      break;
+  }
+}
+
+void X11Display::noteArea(NativeWindow window, WindowState& state, Rect area) {
+  const Rect& old = state.area;
+  if (area.x == old.x && area.y == old.y && area.width == old.width && area.height == old.height) return;
+  state.area = area;
+  queue_.push_back(eventOf(EventKind::Configure, window));
+  queue_.back().rect = area;
+}
+
+void X11Display::locate(NativeWindow window, WindowState& state, int width, int height) {
+  int x = 0;
+  int y = 0;
+  ::Window child = 0;
+  if (XTranslateCoordinates(x_, ::Window(window), root_, 0, 0, &x, &y, &child))
+    noteArea(window, state, {x, y, width, height});
+}
+
+void X11Display::translateKeyEvent(XKeyEvent& key, bool down) {
+  char text[16];
+  KeySym typed = NoSymbol;
+  const int length = XLookupString(&key, text, sizeof text, &typed, nullptr);
+  const KeyMeaning meaning = translateKey(typed, XLookupKeysym(&key, 0), XLookupKeysym(&key, 1),
+                                          std::string_view(text, std::size_t(std::max(length, 0))));
+  Event event = eventOf(down ? EventKind::KeyDown : EventKind::KeyUp, NativeWindow(key.window));
+  event.x = key.x;
+  event.y = key.y;
+  event.rootX = key.x_root;
+  event.rootY = key.y_root;
+  event.modifiers = modifiersOf(key.state);
+  event.virtualKey = meaning.virtualKey;
+  event.character = down ? meaning.character : -1;
+  event.scanCode = int((key.keycode - 8) & 0xFF);
+  queue_.push_back(event);
+}
+
+void X11Display::translatePointer(NativeWindow window, EventKind kind, int x, int y, int rootX, int rootY,
+                                  unsigned state, Button button) {
+  Event event = eventOf(kind, window);
+  event.x = x;
+  event.y = y;
+  event.rootX = rootX;
+  event.rootY = rootY;
+  event.button = button;
+  event.modifiers = modifiersOf(state);
+  queue_.push_back(event);
+}
+
+PointerState X11Display::queryPointer() {
+  PointerState pointer;
+  if (lost_) return pointer;
+  ::Window root = 0;
+  ::Window child = 0;
+  int windowX = 0;
+  int windowY = 0;
+  unsigned mask = 0;
+  if (!XQueryPointer(x_, root_, &root, &child, &pointer.rootX, &pointer.rootY, &windowX, &windowY, &mask))
+    return pointer;
+  pointer.left = mask & Button1Mask;
+  pointer.middle = mask & Button2Mask;
+  pointer.right = mask & Button3Mask;
+  return pointer;
+}
+
+bool X11Display::breakKeyDown() {
+  if (lost_) return false;
+  char keys[32] = {};
+  XQueryKeymap(x_, keys);
+  const auto down = [&](KeyCode code) { return (keys[code / 8] >> (code % 8)) & 1; };
+  bool pause = false;
+  bool control = false;
+  for (KeyCode code : pauseKeys_) pause = pause || down(code);
+  for (KeyCode code : controlKeys_) control = control || down(code);
+  return pause && control;
+}
+
+}  // namespace display

@@ -1,0 +1,148 @@
+#pragma once
+// The X11 backend of our display interface. One connection, its windows,
+// the font, and the input turned into our events.
+
+#include "platform/display/display.h"
+
+namespace display {
+// Xlib's headers define Expose and None as macros: name our kinds first.
+inline constexpr EventKind kExposeEvent = EventKind::Expose;
+}  // namespace display
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/Xft/Xft.h>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/x11/x11_font.h"
+
+namespace display {
+
+struct X11Atoms {
+  Atom wmProtocols;
+  Atom wmDeleteWindow;
+  Atom utf8String;
+  Atom netWmName;
+  Atom netWmIcon;
+  Atom netFrameExtents;
+  Atom netRequestFrameExtents;
+  Atom netSupportingWmCheck;
+};
+
+// How a TrueColor visual packs red, green and blue.
+struct PixelFormat {
+  unsigned long redMask = 0;
+  unsigned long greenMask = 0;
+  unsigned long blueMask = 0;
+  unsigned long fromRgb(unsigned red, unsigned green, unsigned blue) const;
+  Pixel toArgb(unsigned long value) const;
+};
+
+class X11Display final : public Display {
+ public:
+  static std::unique_ptr<X11Display> open(std::string& error);
+  ~X11Display() override;
+  X11Display(const X11Display&) = delete;
+  X11Display& operator=(const X11Display&) = delete;
+
+  int screenWidth() override { return screenWidth_; }
+  int screenHeight() override { return screenHeight_; }
+  NativeWindow createWindow(const WindowSpec& spec) override;
+  void destroyWindow(NativeWindow window) override;
+  void showWindow(NativeWindow window) override;
+  void hideWindow(NativeWindow window) override;
+  void setTitle(NativeWindow window, std::string_view utf8) override;
+  void setIcon(NativeWindow window, int width, int height, const Pixel* pixels) override;
+  Rect windowArea(NativeWindow window) override;
+  FrameExtents frameExtents(NativeWindow window) override;
+  void fillRect(NativeWindow window, Rect rect, Color color) override;
+  void drawText(NativeWindow window, int x, int y, std::string_view text, Color color, bool opaque,
+                Color background, bool underline, Rect clip) override;
+  void putPixels(NativeWindow window, int x, int y, int width, int height,
+                 const Pixel* pixels) override;
+  void copyArea(NativeWindow window, Rect source, int dx, int dy) override;
+  std::vector<Pixel> readPixels(NativeWindow window, Rect rect) override;
+  void writePixels(NativeWindow window, Rect rect, const std::vector<Pixel>& pixels) override;
+  void flush() override;
+  FontMetrics fontMetrics() override { return font_.metrics(); }
+  int textWidth(std::string_view text) override { return font_.width(text); }
+  bool nextEvent(Event& event) override;
+  void waitForEvent(int microseconds) override;
+  PointerState queryPointer() override;
+  bool breakKeyDown() override;
+  void grabPointer(NativeWindow window) override;
+  void ungrabPointer() override;
+
+  // From Xlib's fatal I/O error hook: the server is gone.
+  void markLost() { lost_ = true; }
+
+ private:
+  struct WindowState {
+    WindowKind kind = WindowKind::TopLevel;
+    Rect area;  // the native window, screen coordinates
+    FrameExtents extents;
+    ::Window parent = 0;
+    bool shown = false;  // mapped, and placed by the window manager
+    // The window manager did not tell its frame in time: the size is set
+    // again from the frame's outer rectangle when it does.
+    bool fitPending = false;
+    Rect outer;
+    XftDraw* draw = nullptr;
+    Rect drawClip{0, 0, -1, -1};  // the clip last given to draw
+  };
+
+  // What a wait makes of one event: queue it as usual, drop it, or drop it
+  // and stop waiting.
+  enum class Verdict { Keep, Drop, Done };
+  using Judge = std::function<Verdict(const XEvent&)>;
+
+  explicit X11Display(::Display* connection);
+  bool setUp(std::string& error);
+
+  WindowState* find(NativeWindow window);
+  void translate(XEvent& event);
+  void translateKeyEvent(XKeyEvent& key, bool down);
+  void translatePointer(NativeWindow window, EventKind kind, int x, int y, int rootX, int rootY,
+                        unsigned state, Button button);
+  void noteArea(NativeWindow window, WindowState& state, Rect area);
+  void locate(NativeWindow window, WindowState& state, int width, int height);
+  // Handles events as they come until judge says Done or the time is up.
+  bool await(int milliseconds, const Judge& judge);
+  bool windowManagerRunning();
+  // False when the window manager did not answer in time.
+  bool askFrameExtents(::Window window, FrameExtents& extents);
+  FrameExtents readFrameExtents(::Window window);
+  void noteFrameExtents(NativeWindow window, WindowState& state);
+  void noteKeyCodes();
+  XftColor xftColor(Color color) const;
+  XImage* makeImage(int width, int height, const Pixel* pixels);
+  void setForeground(Color color);
+
+  ::Display* x_;
+  int screen_ = 0;
+  ::Window root_ = 0;
+  Visual* visual_ = nullptr;
+  Colormap colormap_ = 0;
+  int depth_ = 0;
+  int screenWidth_ = 0;
+  int screenHeight_ = 0;
+  PixelFormat format_;
+  GC gc_ = nullptr;
+  unsigned long foreground_ = 0;
+  X11Font font_;
+  X11Atoms atoms_{};
+  std::vector<KeyCode> pauseKeys_;
+  std::vector<KeyCode> controlKeys_;
+  std::map<NativeWindow, WindowState> windows_;
+  std::deque<Event> queue_;
+  bool lost_ = false;
+  bool lostReported_ = false;
+};
+
+}  // namespace display

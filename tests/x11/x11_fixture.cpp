@@ -1,0 +1,68 @@
+#include "x11_fixture.h"
+
+#include <chrono>
+#include <cstdlib>
+
+#include "platform/display/x11/x11_display.h"
+
+namespace x11test {
+
+void ScreenTest::startServers(bool withOpenbox) {
+  std::string error;
+  ASSERT_TRUE(xvfb.start(error)) << error;
+  if (withOpenbox) {
+    openbox = std::make_unique<Openbox>();
+    ASSERT_TRUE(openbox->start(xvfb.display(), error)) << error;
+  }
+  setenv("DISPLAY", xvfb.display().c_str(), 1);
+  screen = display::openX11Display(error);
+  ASSERT_TRUE(screen) << error;
+  inspector = std::make_unique<Inspector>(xvfb.display());
+  ASSERT_TRUE(inspector->connected());
+}
+
+void ScreenTest::TearDown() {
+  inspector.reset();
+  screen.reset();
+  openbox.reset();
+}
+
+std::string ScreenTest::tool(const std::string& command) {
+  int status = 0;
+  std::string out = run(xvfb.display(), command, &status);
+  EXPECT_EQ(status, 0) << command;
+  return out;
+}
+
+std::vector<display::Event> ScreenTest::collect(int milliseconds,
+                                                const std::function<bool(const display::Event&)>& until) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+  std::vector<display::Event> seen;
+  for (;;) {
+    display::Event event;
+    while (screen->nextEvent(event)) {
+      seen.push_back(event);
+      if (until && until(event)) return seen;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return seen;
+    screen->waitForEvent(int(left));
+  }
+}
+
+display::NativeWindow ScreenTest::openTopLevel(display::Rect outer, std::string_view title) {
+  const display::NativeWindow window = screen->createWindow({display::WindowKind::TopLevel, outer, title});
+  EXPECT_NE(window, 0u);
+  screen->showWindow(window);
+  return window;
+}
+
+display::NativeWindow ScreenTest::openPopup(display::Rect outer) {
+  const display::NativeWindow window = screen->createWindow({display::WindowKind::Popup, outer, ""});
+  EXPECT_NE(window, 0u);
+  screen->showWindow(window);
+  return window;
+}
+
+}  // namespace x11test

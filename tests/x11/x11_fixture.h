@@ -1,0 +1,50 @@
+#pragma once
+// A private X server for each test, with or without openbox, and the X11
+// backend connected to it.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/display.h"
+#include "x_inspector.h"
+#include "x_servers.h"
+
+namespace x11test {
+
+class ScreenTest : public ::testing::Test {
+ protected:
+  void startServers(bool withOpenbox);
+  void TearDown() override;
+
+  // A shell command against the test's server; fails the test on a bad status.
+  std::string tool(const std::string& command);
+  // Events as they come, in real time, until one satisfies until or the time is up.
+  std::vector<display::Event> collect(int milliseconds,
+                                      const std::function<bool(const display::Event&)>& until = {});
+  // A shown TopLevel window with its frame at outer.
+  display::NativeWindow openTopLevel(display::Rect outer, std::string_view title = "Vexalune : Tonebell 1");
+  display::NativeWindow openPopup(display::Rect outer);
+  // Returns once the server has carried out everything the backend sent.
+  void settle() { screen->queryPointer(); }
+
+  Xvfb xvfb;
+  std::unique_ptr<Openbox> openbox;
+  std::unique_ptr<display::Display> screen;
+  std::unique_ptr<Inspector> inspector;
+};
+
+class WithOpenbox : public ScreenTest {
+ protected:
+  void SetUp() override { startServers(true); }
+};
+
+class WithoutWindowManager : public ScreenTest {
+ protected:
+  void SetUp() override { startServers(false); }
+};
+
+}  // namespace x11test

@@ -1,0 +1,163 @@
+// Windows on a real X server: where they land with and without openbox,
+// what the window manager reads from them, and the events they report.
+
+#include <algorithm>
+
+#include "x11_fixture.h"
+
+namespace x11test {
+namespace {
+
+using display::EventKind;
+using display::Rect;
+
+constexpr Rect kMainFrame{10, 100, 400, 400};
+
+bool sameRect(const Rect& a, const Rect& b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+std::string describe(const Rect& r) {
+  return std::to_string(r.width) + "x" + std::to_string(r.height) + "+" + std::to_string(r.x) + "+" +
+         std::to_string(r.y);
+}
+
+int field(const std::string& text, const std::string& label) {
+  const std::size_t at = text.find(label);
+  return at == std::string::npos ? -1 : std::stoi(text.substr(at + label.size()));
+}
+
+TEST_F(WithOpenbox, FrameLandsOnTheOuterRectangleWithTheAreaInside) {
+  const auto window = openTopLevel(kMainFrame);
+  const unsigned long frame = inspector->topLevelOf(window);
+  ASSERT_NE(frame, window) << "openbox did not frame the window";
+
+  const std::string info = tool("xwininfo -id " + std::to_string(frame));
+  const int border = field(info, "Border width:");
+  EXPECT_EQ(field(info, "Absolute upper-left X:") - border, kMainFrame.x) << info;
+  EXPECT_EQ(field(info, "Absolute upper-left Y:") - border, kMainFrame.y) << info;
+  EXPECT_EQ(field(info, "Width:") + 2 * border, kMainFrame.width) << info;
+  EXPECT_EQ(field(info, "Height:") + 2 * border, kMainFrame.height) << info;
+
+  const display::FrameExtents extents = screen->frameExtents(window);
+  EXPECT_EQ(inspector->values(window, "_NET_FRAME_EXTENTS"),
+            (std::vector<unsigned long>{unsigned(extents.left), unsigned(extents.right), unsigned(extents.top),
+                                        unsigned(extents.bottom)}));
+  EXPECT_GT(extents.top, extents.bottom) << "a caption bar above";
+
+  const Rect expected{kMainFrame.x + extents.left, kMainFrame.y + extents.top,
+                      kMainFrame.width - extents.left - extents.right,
+                      kMainFrame.height - extents.top - extents.bottom};
+  const Geometry client = inspector->geometry(window);
+  const Rect actual{client.x, client.y, client.width, client.height};
+  EXPECT_TRUE(sameRect(actual, expected)) << describe(actual) << " " << describe(expected);
+  EXPECT_TRUE(sameRect(screen->windowArea(window), expected)) << describe(screen->windowArea(window));
+  EXPECT_TRUE(inspector->viewable(window));
+  RecordProperty("frame_extents", std::to_string(extents.left) + "," + std::to_string(extents.right) + "," +
+                                      std::to_string(extents.top) + "," + std::to_string(extents.bottom));
+}
+
+TEST_F(WithoutWindowManager, TopLevelOpensBareAtItsPlace) {
+  const auto window = openTopLevel(kMainFrame);
+  EXPECT_EQ(inspector->topLevelOf(window), window);
+  const Geometry client = inspector->geometry(window);
+  EXPECT_TRUE(sameRect({client.x, client.y, client.width, client.height}, kMainFrame));
+  EXPECT_TRUE(sameRect(screen->windowArea(window), kMainFrame));
+  const display::FrameExtents extents = screen->frameExtents(window);
+  EXPECT_EQ(extents.left + extents.right + extents.top + extents.bottom, 0);
+  EXPECT_TRUE(inspector->viewable(window));
+}
+
+TEST_F(WithOpenbox, WindowManagerReadsTitleClassProtocolsAndIcon) {
+  const auto window = openTopLevel(kMainFrame);
+  EXPECT_EQ(inspector->bytes(window, "_NET_WM_NAME"), "Vexalune : Tonebell 1");
+  EXPECT_EQ(inspector->bytes(window, "WM_NAME"), "Vexalune : Tonebell 1");
+  EXPECT_EQ(inspector->bytes(window, "WM_CLASS"), std::string("tonebell\0Tonebell\0", 18));
+  EXPECT_TRUE(inspector->hasDeleteProtocol(window));
+
+  screen->setTitle(window, "Lecture \xC3\xA9t\xC3\xA9 \xE2\x82\xAC");  // "Lecture été €"
+  settle();
+  EXPECT_EQ(inspector->bytes(window, "_NET_WM_NAME"), "Lecture \xC3\xA9t\xC3\xA9 \xE2\x82\xAC");
+  EXPECT_EQ(inspector->bytes(window, "WM_NAME"), "Lecture \xE9t\xE9 ?");
+
+  const display::Pixel icon[] = {0xFFFF0000, 0x00000000, 0xFF00FF00, 0x800000FF};
+  screen->setIcon(window, 2, 2, icon);
+  settle();
+  EXPECT_EQ(inspector->values(window, "_NET_WM_ICON"),
+            (std::vector<unsigned long>{2, 2, 0xFFFF0000, 0x00000000, 0xFF00FF00, 0x800000FF}));
+}
+
+TEST_F(WithOpenbox, PopupSitsExactlyAtItsRectangleAboveTheFrames) {
+  const auto main = openTopLevel(kMainFrame);
+  constexpr Rect kAlert{120, 180, 200, 90};
+  const auto popup = openPopup(kAlert);
+  EXPECT_EQ(inspector->topLevelOf(popup), popup) << "not reparented";
+  EXPECT_TRUE(inspector->overrideRedirect(popup));
+  EXPECT_TRUE(inspector->viewable(popup));
+  const Geometry placed = inspector->geometry(popup);
+  EXPECT_TRUE(sameRect({placed.x, placed.y, placed.width, placed.height}, kAlert));
+  EXPECT_TRUE(sameRect(screen->windowArea(popup), kAlert));
+  EXPECT_EQ(screen->frameExtents(popup).top, 0);
+
+  const std::vector<unsigned long> order = inspector->stacking();
+  const auto frameAt = std::find(order.begin(), order.end(), inspector->topLevelOf(main));
+  const auto popupAt = std::find(order.begin(), order.end(), popup);
+  ASSERT_NE(frameAt, order.end());
+  ASSERT_NE(popupAt, order.end());
+  EXPECT_GT(popupAt, frameAt);
+}
+
+TEST_F(WithOpenbox, ShowingReportsNoExposureButUncoveringDoes) {
+  const auto main = openTopLevel(kMainFrame);
+  for (const display::Event& event : collect(300))
+    EXPECT_NE(event.kind, EventKind::Expose) << "the first mapping's exposure came through";
+
+  const Rect area = screen->windowArea(main);
+  constexpr Rect kCover{100, 200, 60, 40};
+  const auto popup = openPopup(kCover);
+  screen->destroyWindow(popup);
+  screen->flush();
+  Rect exposed{0, 0, 0, 0};
+  bool any = false;
+  for (const display::Event& event : collect(2000, [](const display::Event& e) { return e.kind == EventKind::Expose; })) {
+    if (event.kind != EventKind::Expose) continue;
+    EXPECT_EQ(event.window, main);
+    exposed = event.rect;
+    any = true;
+  }
+  ASSERT_TRUE(any);
+  for (const display::Event& event : collect(200, [](const display::Event& e) { return e.kind == EventKind::Expose; }))
+    ADD_FAILURE() << "a second exposure " << describe(event.rect);
+  EXPECT_TRUE(sameRect(exposed, {kCover.x - area.x, kCover.y - area.y, kCover.width, kCover.height}))
+      << describe(exposed);
+}
+
+TEST_F(WithOpenbox, MovesAndResizesReportTheScreenArea) {
+  const auto window = openTopLevel(kMainFrame);
+  const auto settled = [&](int width, int height) {
+    Rect last{};
+    for (const display::Event& event : collect(2000, [&](const display::Event& e) {
+           return e.kind == EventKind::Configure && e.rect.width == width && e.rect.height == height;
+         }))
+      if (event.kind == EventKind::Configure) last = event.rect;
+    collect(200);  // the window manager's own note may follow the server's
+    return last;
+  };
+
+  tool("xdotool windowsize --sync " + std::to_string(window) + " 300 200");
+  Rect reported = settled(300, 200);
+  Geometry actual = inspector->geometry(window);
+  EXPECT_TRUE(sameRect(reported, {actual.x, actual.y, 300, 200})) << describe(reported);
+  EXPECT_TRUE(sameRect(screen->windowArea(window), {actual.x, actual.y, actual.width, actual.height}))
+      << describe(screen->windowArea(window));
+
+  tool("xdotool windowmove --sync " + std::to_string(window) + " 50 60");
+  collect(500);
+  actual = inspector->geometry(window);
+  EXPECT_NE(actual.x, kMainFrame.x + screen->frameExtents(window).left) << "did not move";
+  EXPECT_TRUE(sameRect(screen->windowArea(window), {actual.x, actual.y, 300, 200}))
+      << describe(screen->windowArea(window)) << " at " << actual.x << "," << actual.y;
+}
+
+}  // namespace
+}  // namespace x11test

@@ -1,0 +1,122 @@
+#include "x_inspector.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace x11test {
+namespace {
+
+::Display* as(void* x) { return static_cast<::Display*>(x); }
+
+}  // namespace
+
+Inspector::Inspector(const std::string& display) : x_(XOpenDisplay(display.c_str())) {}
+
+Inspector::~Inspector() {
+  if (x_) XCloseDisplay(as(x_));
+}
+
+unsigned long Inspector::root() { return DefaultRootWindow(as(x_)); }
+
+Geometry Inspector::geometry(unsigned long window) {
+  Geometry out;
+  ::Window rootWindow = 0;
+  ::Window child = 0;
+  int x = 0;
+  int y = 0;
+  unsigned width = 0;
+  unsigned height = 0;
+  unsigned border = 0;
+  unsigned depth = 0;
+  if (!XGetGeometry(as(x_), window, &rootWindow, &x, &y, &width, &height, &border, &depth)) return out;
+  XTranslateCoordinates(as(x_), window, rootWindow, 0, 0, &out.x, &out.y, &child);
+  out.width = int(width);
+  out.height = int(height);
+  out.border = int(border);
+  return out;
+}
+
+unsigned long Inspector::topLevelOf(unsigned long window) {
+  ::Window current = window;
+  for (;;) {
+    ::Window rootWindow = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(as(x_), current, &rootWindow, &parent, &children, &count)) return 0;
+    if (children) XFree(children);
+    if (parent == rootWindow) return current;
+    current = parent;
+  }
+}
+
+std::string Inspector::bytes(unsigned long window, const std::string& property) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  std::string out;
+  if (XGetWindowProperty(as(x_), window, XInternAtom(as(x_), property.c_str(), False), 0, 1 << 16, False,
+                         AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+      data && format == 8)
+    out.assign(reinterpret_cast<char*>(data), count);
+  if (data) XFree(data);
+  return out;
+}
+
+std::vector<unsigned long> Inspector::values(unsigned long window, const std::string& property) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  std::vector<unsigned long> out;
+  if (XGetWindowProperty(as(x_), window, XInternAtom(as(x_), property.c_str(), False), 0, 1 << 16, False,
+                         AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+      data && format == 32) {
+    // Xlib hands each value over in a long, sign-extended.
+    const long* longs = reinterpret_cast<long*>(data);
+    for (unsigned long i = 0; i < count; ++i) out.push_back(static_cast<unsigned long>(longs[i]) & 0xFFFFFFFFul);
+  }
+  if (data) XFree(data);
+  return out;
+}
+
+bool Inspector::overrideRedirect(unsigned long window) {
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(as(x_), window, &attributes) && attributes.override_redirect;
+}
+
+bool Inspector::viewable(unsigned long window) {
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(as(x_), window, &attributes) && attributes.map_state == IsViewable;
+}
+
+bool Inspector::hasDeleteProtocol(unsigned long window) {
+  Atom* protocols = nullptr;
+  int count = 0;
+  bool found = false;
+  if (XGetWMProtocols(as(x_), window, &protocols, &count)) {
+    const Atom wanted = XInternAtom(as(x_), "WM_DELETE_WINDOW", False);
+    for (int i = 0; i < count; ++i) found = found || protocols[i] == wanted;
+    XFree(protocols);
+  }
+  return found;
+}
+
+std::vector<unsigned long> Inspector::stacking() {
+  ::Window rootWindow = 0;
+  ::Window parent = 0;
+  ::Window* children = nullptr;
+  unsigned count = 0;
+  std::vector<unsigned long> out;
+  if (XQueryTree(as(x_), root(), &rootWindow, &parent, &children, &count) && children) {
+    out.assign(children, children + count);
+    XFree(children);
+  }
+  return out;
+}
+
+}  // namespace x11test

@@ -1,0 +1,44 @@
+#pragma once
+// A second client on the test's X server that looks at windows the way the
+// window manager and the tools see them. Plain types only, so tests need no
+// Xlib header.
+
+#include <string>
+#include <vector>
+
+namespace x11test {
+
+struct Geometry {
+  int x = 0;  // screen coordinates of the window's inside
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  int border = 0;
+};
+
+class Inspector {
+ public:
+  explicit Inspector(const std::string& display);
+  ~Inspector();
+  Inspector(const Inspector&) = delete;
+  Inspector& operator=(const Inspector&) = delete;
+
+  bool connected() const { return x_ != nullptr; }
+  Geometry geometry(unsigned long window);
+  // The child of the root that holds window: its frame when it is managed.
+  unsigned long topLevelOf(unsigned long window);
+  unsigned long root();
+  // The property's raw bytes (format 8) or its 32-bit values (format 32).
+  std::string bytes(unsigned long window, const std::string& property);
+  std::vector<unsigned long> values(unsigned long window, const std::string& property);
+  bool overrideRedirect(unsigned long window);
+  bool viewable(unsigned long window);
+  bool hasDeleteProtocol(unsigned long window);
+  // The root's children, bottom to top.
+  std::vector<unsigned long> stacking();
+
+ private:
+  void* x_;
+};
+
+}  // namespace x11test

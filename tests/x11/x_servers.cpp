@@ -1,0 +1,174 @@
+#include "x_servers.h"
+
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+namespace x11test {
+namespace {
+
+constexpr auto kStartTimeout = std::chrono::seconds(10);
+
+bool rootHas(::Display* x, const char* property) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  const bool found = XGetWindowProperty(x, DefaultRootWindow(x), XInternAtom(x, property, False), 0, 1, False,
+                                        AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+                     type != None;
+  if (data) XFree(data);
+  return found;
+}
+
+// openbox names itself on the root before it listens to clients; the
+// client list comes at the end of its start.
+bool windowManagerReady(const std::string& display) {
+  ::Display* x = XOpenDisplay(display.c_str());
+  if (!x) return false;
+  const bool ready = rootHas(x, "_NET_SUPPORTING_WM_CHECK") && rootHas(x, "_NET_CLIENT_LIST");
+  XCloseDisplay(x);
+  return ready;
+}
+
+}  // namespace
+
+bool ChildProcess::start(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                         int extraFd) {
+  const pid_t parent = getpid();
+  pid_ = fork();
+  if (pid_ < 0) return false;
+  if (pid_ == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
+    const int quiet = open("/dev/null", O_RDWR);
+    dup2(quiet, 0);
+    dup2(quiet, 1);
+    dup2(quiet, 2);
+    for (int fd = 3; fd < 1024; ++fd)
+      if (fd != extraFd) close(fd);
+    for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  return true;
+}
+
+bool ChildProcess::running() {
+  if (pid_ <= 0) return false;
+  if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+    pid_ = -1;
+    return false;
+  }
+  return true;
+}
+
+void ChildProcess::stop() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGTERM);
+  for (int i = 0; i < 100; ++i) {
+    if (!running()) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  kill();
+}
+
+void ChildProcess::kill() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
+}
+
+bool Xvfb::start(std::string& error) {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) {
+    error = "no pipe";
+    return false;
+  }
+  // -displayfd: the server takes a free number and writes it once it listens.
+  const int writeEnd = fcntl(ends[1], F_DUPFD, 3);  // without close-on-exec
+  close(ends[1]);
+  const bool started = process_.start(
+      {"Xvfb", "-displayfd", std::to_string(writeEnd), "-screen", "0", "640x480x24", "-nolisten", "tcp"}, {},
+      writeEnd);
+  close(writeEnd);
+  std::string number;
+  const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+  while (started && std::chrono::steady_clock::now() < deadline) {
+    pollfd fd = {ends[0], POLLIN, 0};
+    if (poll(&fd, 1, 100) <= 0) continue;
+    char c = 0;
+    if (read(ends[0], &c, 1) != 1 || c == '\n') break;
+    number += c;
+  }
+  close(ends[0]);
+  if (number.empty()) {
+    error = "Xvfb did not start";
+    process_.kill();
+    return false;
+  }
+  display_ = ":" + number;
+  return true;
+}
+
+bool Openbox::start(const std::string& display, std::string& error) {
+  char folder[] = "/tmp/tonebell-openbox-XXXXXX";
+  if (!mkdtemp(folder)) {
+    error = "no temporary folder";
+    return false;
+  }
+  home_ = folder;
+  // A home of its own: no configuration or cache of the session leaks in.
+  if (!process_.start({"openbox", "--sm-disable"},
+                      {"DISPLAY=" + display, "HOME=" + home_, "XDG_CONFIG_HOME=" + home_ + "/config",
+                       "XDG_CACHE_HOME=" + home_ + "/cache", "XDG_DATA_HOME=" + home_ + "/data"})) {
+    error = "openbox did not start";
+    return false;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (windowManagerReady(display)) return true;
+    if (!process_.running()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  error = "openbox did not take the screen";
+  return false;
+}
+
+Openbox::~Openbox() {
+  process_.stop();
+  if (!home_.empty()) std::filesystem::remove_all(home_);
+}
+
+std::string run(const std::string& display, const std::string& command, int* status) {
+  const std::string line = "DISPLAY=" + display + " " + command;
+  FILE* pipe = popen(line.c_str(), "r");
+  std::string out;
+  if (!pipe) {
+    if (status) *status = -1;
+    return out;
+  }
+  char buffer[4096];
+  std::size_t got = 0;
+  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
+  const int result = pclose(pipe);
+  if (status) *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+  return out;
+}
+
+}  // namespace x11test
