@@ -6,7 +6,10 @@
 midi_pids=""
 midi_dir=$(mktemp -d "${TMPDIR:-/tmp}/tonebell-midi.XXXXXX")
 # No audio server and no JACK server unless started below; no autospawn.
-export JACK_DEFAULT_SERVER="tonebell-$$"
+# The JACK server is named after the script: a server that dies without
+# unregistering leaves its entry in JACK's registry of at most 8 servers
+# until one of the same name starts again.
+export JACK_DEFAULT_SERVER="tonebell-$(basename "$0" .sh)"
 export HOME="$midi_dir"
 export XDG_RUNTIME_DIR="$midi_dir/run"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
