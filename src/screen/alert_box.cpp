@@ -121,10 +121,11 @@ void followPress(POINT at) {
   if (inside) open.result = std::int16_t(GetDlgCtrlID(button));
 }
 
+// The alert first, then its controls over it.
 void paintNow(HWND alert) {
   UpdateWindow(alert);
-  for (int id = kTextId; id <= open.buttonCount; ++id)
-    if (HWND control = GetDlgItem(alert, id)) UpdateWindow(control);
+  UpdateWindow(GetDlgItem(alert, kTextId));
+  for (int number = 1; number <= open.buttonCount; ++number) UpdateWindow(GetDlgItem(alert, number));
 }
 
 // Forgets the alert however its loop ends, so that the next one can open.

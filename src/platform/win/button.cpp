@@ -31,6 +31,15 @@ void set(HWND button, LPARAM flag, bool on) {
   SetWindowData(button, on ? data | flag : data & ~flag);
 }
 
+// The default look goes with the focus, or with the default style while no
+// other push button of the dialog has the focus.
+bool looksDefault(HWND button) {
+  HWND focus = GetFocus();
+  if (focus == button) return true;
+  if (isPushButton(focus) && focus->parent == button->parent) return false;
+  return (button->style & BS_DEFPUSHBUTTON) != 0;
+}
+
 void fill(HDC dc, int left, int top, int right, int bottom, int stock) {
   const RECT r{left, top, right, bottom};
   FillRect(dc, &r, GetStockObject(stock));
@@ -202,13 +211,6 @@ void registerButtonClass() {
 
 bool isPushButton(HWND window) {
   return isLive(window) && window->windowClass && window->windowClass->name == kButtonClass;
-}
-
-bool looksDefault(HWND button) {
-  HWND focus = GetFocus();
-  if (focus == button) return true;
-  if (isPushButton(focus) && focus->parent == button->parent) return false;
-  return (button->style & BS_DEFPUSHBUTTON) != 0;
 }
 
 void clickButton(HWND button) {

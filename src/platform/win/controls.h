@@ -17,14 +17,11 @@ void registerStaticClass();
 void registerMessageBoxClass();
 
 bool isPushButton(HWND window);
-// A push button shows the default look when it has the focus, or when it has
-// the default style and no other push button of its dialog has the focus.
-bool looksDefault(HWND button);
 // What a click does: the command goes to the button's parent.
 void clickButton(HWND button);
 
 // A label with "&" marking the underlined letter ("&&" is a plain "&"):
-// the text shown, and the marked character (-1 for none).
+// the text shown, and the marked character case-folded (-1 for none).
 std::string shownLabel(std::string_view label);
 int mnemonicOf(std::string_view label);
 // Case-folded Windows-1252 character, for comparing mnemonics.
