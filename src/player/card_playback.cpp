@@ -24,11 +24,12 @@ bool cardFileExists() {
   return !r.carry;
 }
 
-// The alert shows the path as it is, so each of its backslashes goes escaped.
+// The alert shows the path as it is, so each of its backslashes goes
+// escaped, and so does a bar, which a Linux folder name may hold.
 std::string missingFileText() {
   std::string text = "Il manque la carte musicale|";
   for (char c : CardFile::path) {
-    if (c == '\\') text += '\\';
+    if (c == '\\' || c == '|') text += '\\';
     text += c;
   }
   return text;

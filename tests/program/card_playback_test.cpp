@@ -151,6 +151,18 @@ TEST_F(CardPlaybackTest, MissingFileAlertsUntilItsButtonIsChosen) {
   EXPECT_TRUE(consoleBlank());
 }
 
+TEST_F(CardPlaybackTest, MissingFilePathWithABarStaysOnOneLine) {
+  const fs::path barred = folder / "a|b";
+  fs::create_directory(barred);
+  fs::current_path(barred);
+  StartupFolder::capture();
+  std::string text;
+  fixture.screen().call(start + 100, [&] { text = alertText(); });
+  fixture.screen().keyPress(start + 200, VK_RETURN, 13);
+  CardPlayback();
+  EXPECT_NE(text.find("a|b\\tonebell.txt"), std::string::npos) << text;
+}
+
 TEST_F(CardPlaybackTest, FolderAndFifoCountAsMissing) {
   fs::create_directory(folder / "tonebell.txt");
   fixture.screen().keyPress(start + 100, VK_RETURN, 13);
