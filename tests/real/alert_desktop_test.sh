@@ -6,80 +6,16 @@
 # Oui brings the fatal error box, whose OK ends the program with status 128.
 set -eu
 tonebell=$1
-work=$(mktemp -d "${TMPDIR:-/tmp}/tonebell-alert.XXXXXX")
-pids=""
-stop_all() {
-  rc=$?
-  for pid in $pids; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-  rm -rf "$work"
-  exit $rc
-}
-trap stop_all EXIT
-trap 'exit 130' INT TERM HUP
-export HOME="$work" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-# None of the session's sound servers: the program plays silently.
-export JACK_DEFAULT_SERVER="tonebell-$$" PULSE_SERVER="unix:$work/no-pulse"
-unset DISPLAY
-
-# Waits up to 10 s for a command to succeed.
-wait_for() {
-  for _ in $(seq 100); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  echo "timed out waiting for: $*" >&2
-  return 1
-}
-
-failures=0
-check() {
-  if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
-}
-
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids="$! $pids"
-wait_for test -s "$work/display"
-export DISPLAY=":$(cat "$work/display")"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids="$! $pids"
-wait_for xprop -root _NET_CLIENT_LIST
+. "$(dirname "$0")/lib.sh"
+start_desktop
 
 cd "$work"
 # One line of 104 characters: 17 s of tune.
 printf 'abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz\n' \
   >tonebell.txt
-"$tonebell" >"$work/tonebell.log" 2>&1 &
-program=$!
-pids="$program $pids"
-wait_for xdotool search --name "Vexalune : Tonebell 1"
-main=$(xdotool search --name "Vexalune : Tonebell 1" | head -n 1)
-# Keys go to the window that has the focus; a window manager that is still
-# starting may not give it at once.
-for _ in $(seq 100); do
-  [ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ] && break
-  xdotool windowactivate "$main" 2>/dev/null || true
-  sleep 0.1
-done
+start_program
 frame=$(xwininfo -id "$main" -tree | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
 
-# The viewable pop-ups (override-redirect children of the root, larger than
-# the window manager's own), topmost first, as "id x y width height".
-popups() {
-  xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*$/\1/p' | while read -r id; do
-    info=$(xwininfo -id "$id" -stats)
-    echo "$info" | grep -q "Map State: IsViewable" || continue
-    echo "$info" | grep -q "Override Redirect State: yes" || continue
-    x=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
-    y=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
-    w=$(echo "$info" | sed -n 's/.*Width: *//p')
-    h=$(echo "$info" | sed -n 's/.*Height: *//p')
-    if [ "$w" -gt 20 ] && [ "$h" -gt 20 ]; then echo "$id $x $y $w $h"; fi
-  done
-}
 # Waits up to 5 s for a pop-up to be there (shown) or not (gone).
 await_popup() {
   for _ in $(seq 50); do
@@ -152,17 +88,8 @@ if [ -n "$1" ]; then
   set -- $(popups | head -n 1) ""
   check "Oui brings up the fatal error box" '[ -n "$1" ]'
   xdotool key Return
-  status=0
-  for _ in $(seq 50); do
-    kill -0 $program 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 $program 2>/dev/null; then status=-1; else wait $program || status=$?; fi
-  check "OK ends the program with status 128" '[ "$status" -eq 128 ]'
+  wait_exit
+  check "OK ends the program with status 128" '[ "$status" = 128 ]'
 fi
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failed"
-  exit 1
-fi
-echo "all passed"
+finish

@@ -4,91 +4,9 @@
 # drops below its title and shows both items with their letters underlined.
 set -eu
 tonebell=$1
-work=$(mktemp -d "${TMPDIR:-/tmp}/tonebell-menu.XXXXXX")
-pids=""
-stop_all() {
-  rc=$?
-  for pid in $pids; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-  rm -rf "$work"
-  exit $rc
-}
-trap stop_all EXIT
-export HOME="$work" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-# No sound server of the session: the program plays silently.
-export JACK_DEFAULT_SERVER="tonebell-$$" PULSE_SERVER="unix:$work/no-pulse"
-unset DISPLAY
-
-# Waits up to 10 s for a command to succeed.
-wait_for() {
-  for _ in $(seq 100); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  echo "timed out waiting for: $*" >&2
-  return 1
-}
-
-failures=0
-check() {
-  if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
-}
-
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids="$! $pids"
-wait_for test -s "$work/display"
-export DISPLAY=":$(cat "$work/display")"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids="$! $pids"
-# xprop succeeds on a missing property too: wait for the manager's mark.
-wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+. "$(dirname "$0")/lib.sh"
+start_desktop
 cd "$work"
-
-# Starts the program and waits until its window has the focus; sets
-# program, main and the native area's corner (main_x, main_y).
-start_program() {
-  "$tonebell" >"$work/tonebell.log" 2>&1 &
-  program=$!
-  pids="$program $pids"
-  wait_for xdotool search --name "Vexalune : Tonebell 1"
-  main=$(xdotool search --name "Vexalune : Tonebell 1" | head -n 1)
-  wait_for sh -c "[ \"\$(xdotool getactivewindow)\" = $main ]"
-  info=$(xwininfo -id "$main")
-  main_x=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
-  main_y=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
-}
-
-# Waits up to 10 s for the program to end; sets status to its exit status.
-wait_exit() {
-  for _ in $(seq 100); do
-    kill -0 "$program" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$program" 2>/dev/null; then
-    status="still running"
-    return
-  fi
-  status=0
-  wait "$program" || status=$?
-}
-
-# The viewable pop-ups (override-redirect children of the root), topmost
-# first, as "id x y width height".
-popups() {
-  xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*$/\1/p' | while read -r id; do
-    info=$(xwininfo -id "$id" -stats)
-    echo "$info" | grep -q "Map State: IsViewable" || continue
-    echo "$info" | grep -q "Override Redirect State: yes" || continue
-    x=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
-    y=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
-    w=$(echo "$info" | sed -n 's/.*Width: *//p')
-    h=$(echo "$info" | sed -n 's/.*Height: *//p')
-    [ "$w" -gt 20 ] && [ "$h" -gt 20 ] && echo "$id $x $y $w $h"
-  done
-}
 
 # Whether an item's lowest row of ink is a line under its first letter
 # only, apart from the letters above it: image, then the item's box.
@@ -136,8 +54,4 @@ fi
 wait_exit
 check "a click on Fin quits with status 0" '[ "$status" = 0 ]'
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failed"
-  exit 1
-fi
-echo "all passed"
+finish
