@@ -246,10 +246,14 @@ void X11Display::grabPointer(NativeWindow window) {
   if (!find(window) || lost_) return;
   XGrabPointer(x_, ::Window(window), True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
                GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+  // The grab decides where the next click goes: it must not wait in our buffer.
+  XFlush(x_);
 }
 
 void X11Display::ungrabPointer() {
-  if (!lost_) XUngrabPointer(x_, CurrentTime);
+  if (lost_) return;
+  XUngrabPointer(x_, CurrentTime);
+  XFlush(x_);
 }
 
 }  // namespace display
