@@ -1,6 +1,7 @@
 #include "x11_fixture.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/display/x11/x11_display.h"
@@ -49,6 +50,17 @@ std::vector<display::Event> ScreenTest::collect(int milliseconds,
     if (left <= 0) return seen;
     screen->waitForEvent(int(left));
   }
+}
+
+std::vector<display::Event> ScreenTest::collectDuring(const std::string& command, int milliseconds,
+                                                      const std::function<bool(const display::Event&)>& until) {
+  FILE* pipe = popen(("DISPLAY=" + xvfb.display() + " " + command).c_str(), "r");
+  EXPECT_TRUE(pipe) << command;
+  std::vector<display::Event> seen = collect(milliseconds, until);
+  if (pipe) {
+    EXPECT_EQ(pclose(pipe), 0) << command;
+  }
+  return seen;
 }
 
 display::NativeWindow ScreenTest::openTopLevel(display::Rect outer, std::string_view title) {

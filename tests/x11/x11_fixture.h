@@ -25,6 +25,10 @@ class ScreenTest : public ::testing::Test {
   // Events as they come, in real time, until one satisfies until or the time is up.
   std::vector<display::Event> collect(int milliseconds,
                                       const std::function<bool(const display::Event&)>& until = {});
+  // The same while a command runs beside: xdotool maps a keysym the keyboard
+  // lacks for a moment only, so its keys must be read while it is mapped.
+  std::vector<display::Event> collectDuring(const std::string& command, int milliseconds,
+                                            const std::function<bool(const display::Event&)>& until);
   // A shown TopLevel window with its frame at outer.
   display::NativeWindow openTopLevel(display::Rect outer, std::string_view title = "Vexalune : Tonebell 1");
   display::NativeWindow openPopup(display::Rect outer);
