@@ -9,7 +9,8 @@ midi_dir=$(mktemp -d "${TMPDIR:-/tmp}/tonebell-midi.XXXXXX")
 # No audio server and no JACK server unless started below; no autospawn.
 # The JACK server is named after the script: a server that dies without
 # unregistering leaves its entry in JACK's registry of at most 8 servers
-# until one of the same name starts again.
+# until one of the same name starts again (start_jack takes a lock, so that
+# two runs of one script never share a server).
 export JACK_DEFAULT_SERVER="tonebell-$(basename "$0" .sh)"
 export HOME="$midi_dir"
 export XDG_RUNTIME_DIR="$midi_dir/run"
@@ -46,6 +47,11 @@ wait_for() {
 # busy machine makes it miss cycles, and a cycle that a client misses loses
 # its MIDI events. Root may schedule in real time, so it does.
 start_jack() {
+  exec 9>"${TMPDIR:-/tmp}/$JACK_DEFAULT_SERVER.lock"
+  if ! flock -w 120 9; then
+    echo "another run keeps the JACK server $JACK_DEFAULT_SERVER" >&2
+    return 1
+  fi
   if [ "$(id -u)" -eq 0 ]; then scheduling=-R; else scheduling=-r; fi
   jackd "$scheduling" -d dummy -p "$1" >"$midi_dir/jackd.log" 2>&1 &
   midi_pids="$! $midi_pids"
