@@ -216,4 +216,19 @@ TEST_F(MenuProgramTest, AClickOnTheBarDuringLectureOpensTheMenuAfterIt) {
   EXPECT_NE(about.find("Tonebell"), std::string::npos) << "A Propos was carried out";
 }
 
+TEST_F(MenuProgramTest, ACloseRequestDuringLectureWaitsAndQuitsAfterIt) {
+  folder.writeCard("ABCD\n");
+  altThen(100, 'g', 'l');
+  screen().closeRequest(300);
+  bool stillOpen = false;
+  screen().call(1500, [&] { stillOpen = IsWindow(MainWindow::handle()); });
+  screen().keyPress(2000, VK_ESCAPE, 27);  // ends the wait after the card
+  EXPECT_EQ(program.run(), 0);
+  EXPECT_TRUE(stillOpen) << "the close waited for the command";
+  EXPECT_GE(screen().millis(), 2000u);
+  int notes = 0;
+  for (const std::string& m : program.midiBytes()) notes += m.rfind("90", 0) == 0;
+  EXPECT_EQ(notes, 4);
+}
+
 }  // namespace
