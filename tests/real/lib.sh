@@ -1,25 +1,50 @@
 # Shared by the tests of the real program: a private folder and environment,
-# a private Xvfb with openbox, and ways to start, watch and check the program.
-# Source it; it sets work and cleans up everything started when the test ends.
+# private servers (Xvfb with openbox, JACK, PulseAudio), and ways to start,
+# watch and check the program. Source it; it sets work and stops everything
+# started, the last started first, when the test ends:
+#
+#   start_desktop [bare]   Xvfb, and openbox unless bare; exports DISPLAY
+#   start_xvfb, start_openbox   the same in two steps; sets xvfb_pid
+#   start_jack [PERIOD]    a JACK server with the dummy backend
+#   start_pulse            PulseAudio with the null sink "tonebell_null"
+#   track PID              one more process to stop at the end
+#
+# No server of the session is used and none is ever autostarted: without
+# start_jack or start_pulse the program finds no sound server.
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tonebell-test.XXXXXX")
 pids=""
+
+# SIGTERM, then SIGKILL when the process is still there after 5 s.
+stop_pid() {
+  kill "$1" 2>/dev/null || return 0
+  for _ in $(seq 50); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -9 "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+
 stop_all() {
   rc=$?
-  for pid in $pids; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
+  for pid in $pids; do stop_pid "$pid"; done
+  pids=""
   rm -rf "$work"
   exit $rc
 }
 trap stop_all EXIT
 trap 'exit 130' INT TERM HUP
 
+track() {
+  pids="$1 $pids"
+}
+
 export HOME="$work" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-# None of the session's sound servers: the program plays silently.
-export JACK_DEFAULT_SERVER="tonebell-$$" PULSE_SERVER="unix:$work/no-pulse"
+export JACK_DEFAULT_SERVER="tonebell-$$" JACK_NO_START_SERVER=1
+printf 'autospawn = no\n' >"$work/pulse-client.conf"
+export PULSE_CLIENTCONFIG="$work/pulse-client.conf" PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
 unset DISPLAY
 
 # Waits up to 10 s for a command to succeed.
@@ -46,17 +71,50 @@ finish() {
   echo "all passed"
 }
 
-# Xvfb on a free display of 640 x 480; openbox on it unless told "bare".
-start_desktop() {
+# Xvfb of 640 x 480 on a free display number, which it writes once it
+# listens; sets xvfb_pid.
+start_xvfb() {
   Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  pids="$! $pids"
+  xvfb_pid=$!
+  track $xvfb_pid
   wait_for test -s "$work/display"
   export DISPLAY=":$(cat "$work/display")"
-  [ "${1:-}" = bare ] && return 0
+}
+
+# openbox names itself on the root before it listens to clients, and a
+# window's request made in between goes unanswered; its client list is the
+# last thing it sets. xprop succeeds on a missing property too.
+start_openbox() {
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  pids="$! $pids"
-  # xprop succeeds on a missing property too: wait for the manager's mark.
-  wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+  track $!
+  wait_for sh -c 'xprop -root _NET_CLIENT_LIST | grep -q "window id"'
+}
+
+# Xvfb, with openbox on it unless told "bare".
+start_desktop() {
+  start_xvfb
+  [ "${1:-}" = bare ] && return 0
+  start_openbox
+}
+
+# The dummy backend keeps time with a timer; without real-time scheduling a
+# busy machine makes it miss cycles, and a missed cycle loses MIDI events.
+# Root may schedule in real time, so it does.
+start_jack() {
+  if [ "$(id -u)" -eq 0 ]; then scheduling=-R; else scheduling=-r; fi
+  jackd "$scheduling" -d dummy -p "${1:-64}" >"$work/jackd.log" 2>&1 &
+  track $!
+  wait_for jack_lsp
+}
+
+# A PulseAudio server whose only sink, the default, is the null sink "tonebell_null".
+start_pulse() {
+  pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit \
+    -L module-native-protocol-unix -L "module-null-sink sink_name=tonebell_null rate=48000" \
+    >"$work/pulse.log" 2>&1 &
+  track $!
+  wait_for pactl info
+  pactl set-default-sink tonebell_null
 }
 
 # Starts the program in the current folder and waits until its window has
