@@ -30,12 +30,17 @@ check "the window has its icon" 'xprop -id "$main" _NET_WM_ICON | grep -q "Icon 
 
 # Below the menu bar, the first row holds the hint from its left edge on,
 # and the rest of the client area is white.
-import -window root "$work/start.png"
 row_ink() {
   convert "$work/start.png" -crop "${3}x${4}+${1}+${2}" +repage -colorspace gray -threshold 50% \
     -format "%[fx:int(w*h*(1-mean)+0.5)]" info:
 }
 top=$((main_y + 21))
+# The drawing may reach the server a little after the window shows.
+for _ in $(seq 50); do
+  import -window root "$work/start.png"
+  [ "$(row_ink "$main_x" "$top" 250 20)" -gt 200 ] && break
+  sleep 0.1
+done
 check "the hint is inked at the top-left" '[ "$(row_ink "$main_x" "$top" 12 16)" -gt 5 ]'
 check "the hint stands on one row" '[ "$(row_ink "$main_x" "$top" 250 20)" -gt 200 ]'
 check "below the hint the window is white" '[ "$(row_ink "$main_x" $((top + 24)) 370 300)" = 0 ]'
