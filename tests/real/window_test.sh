@@ -45,7 +45,8 @@ check "the hint is inked at the top-left" '[ "$(row_ink "$main_x" "$top" 12 16)"
 check "the hint stands on one row" '[ "$(row_ink "$main_x" "$top" 250 20)" -gt 200 ]'
 check "below the hint the window is white" '[ "$(row_ink "$main_x" $((top + 24)) 370 300)" = 0 ]'
 
-xdotool key --window "$main" alt+F4
+# openbox takes Alt+F4 and asks the window to close.
+xdotool key alt+F4
 wait_exit
 check "the window manager's close ends it with status 0" '[ "$status" = 0 ]'
 
