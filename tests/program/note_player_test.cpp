@@ -14,6 +14,7 @@
 #include "player/note_player.h"
 #include "screen/text_console.h"
 #include "support/desktop_fixture.h"
+#include "support/midi_hex.h"
 
 namespace {
 
@@ -27,19 +28,7 @@ class NotePlayerTest : public ::testing::Test {
     start = fixture.screen().millis();
   }
 
-  std::vector<std::string> bytes() const {
-    std::vector<std::string> out;
-    for (const auto& m : midi.messages()) {
-      std::string s;
-      for (auto b : m.bytes) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, s.empty() ? "%02X" : " %02X", b);
-        s += hex;
-      }
-      out.push_back(s);
-    }
-    return out;
-  }
+  std::vector<std::string> bytes() const { return testing_support::hexMessages(midi); }
 
   std::vector<int> notesPlayed() const {
     std::vector<int> notes;

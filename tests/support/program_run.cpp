@@ -1,5 +1,7 @@
 #include "support/program_run.h"
 
+#include "support/midi_hex.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -23,19 +25,7 @@ int ProgramRun::run() {
   return -1;
 }
 
-std::vector<std::string> ProgramRun::midiBytes() const {
-  std::vector<std::string> out;
-  for (const auto& m : midi_.messages()) {
-    std::string s;
-    for (auto b : m.bytes) {
-      char hex[4];
-      std::snprintf(hex, sizeof hex, s.empty() ? "%02X" : " %02X", b);
-      s += hex;
-    }
-    out.push_back(s);
-  }
-  return out;
-}
+std::vector<std::string> ProgramRun::midiBytes() const { return hexMessages(midi_); }
 
 int ProgramRun::clientLeft() const {
   POINT p{0, 0};

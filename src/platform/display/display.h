@@ -18,6 +18,15 @@ struct Rect {
   int height = 0;
 };
 
+inline Rect intersect(const Rect& a, const Rect& b) {
+  const int left = a.x > b.x ? a.x : b.x;
+  const int top = a.y > b.y ? a.y : b.y;
+  const int right = a.x + a.width < b.x + b.width ? a.x + a.width : b.x + b.width;
+  const int bottom = a.y + a.height < b.y + b.height ? a.y + a.height : b.y + b.height;
+  if (right <= left || bottom <= top) return {};
+  return {left, top, right - left, bottom - top};
+}
+
 struct Color {
   std::uint8_t red = 0;
   std::uint8_t green = 0;

@@ -20,22 +20,13 @@ std::vector<Restored> restored;
 
 constexpr std::uint32_t kSwallowMillis = 1000;
 
-display::Rect overlap(const display::Rect& a, const display::Rect& b) {
-  const int left = std::max(a.x, b.x);
-  const int top = std::max(a.y, b.y);
-  const int right = std::min(a.x + a.width, b.x + b.width);
-  const int bottom = std::min(a.y + a.height, b.y + b.height);
-  if (right <= left || bottom <= top) return {};
-  return {left, top, right - left, bottom - top};
-}
-
 }  // namespace
 
 void saveUnder(HWND popup) {
   popup->savedUnder.clear();
   for (HWND w : desktop().order) {
     if (w == popup || w->parent || !w->visible || !w->native) continue;
-    const display::Rect common = overlap(w->nativeArea, popup->nativeArea);
+    const display::Rect common = display::intersect(w->nativeArea, popup->nativeArea);
     if (common.width == 0) continue;
     const display::Rect local{common.x - w->nativeArea.x, common.y - w->nativeArea.y, common.width, common.height};
     popup->savedUnder.push_back({w, local, screen().readPixels(w->native, local)});

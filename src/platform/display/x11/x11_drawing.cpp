@@ -6,14 +6,6 @@
 namespace display {
 namespace {
 
-Rect intersect(const Rect& a, const Rect& b) {
-  const int left = std::max(a.x, b.x);
-  const int top = std::max(a.y, b.y);
-  const int right = std::min(a.x + a.width, b.x + b.width);
-  const int bottom = std::min(a.y + a.height, b.y + b.height);
-  return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
-}
-
 bool empty(const Rect& rect) { return rect.width <= 0 || rect.height <= 0; }
 
 bool same(const Rect& a, const Rect& b) {
