@@ -2,36 +2,65 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cstdint>
 
 #include "platform/activity.h"
+#include "platform/clock.h"
 #include "platform/win/desktop_state.h"
 
 namespace win {
 namespace {
 
 constexpr int kFirstStepMicros = 25;
-constexpr int kClockWatchedCapMicros = 500;
 constexpr int kIdleCapMicros = 20000;
+constexpr std::uint64_t kClockStepMicros = 1000;  // the clock reads whole milliseconds
+// A wait on the clock that the program itself ended (by output, not because
+// input came) is taken as the length of the next one. Until shortly before
+// that, the steps grow as in any wait; only the last stretch is watched
+// closely. A wait that ends sooner than foretold is late by what it
+// overslept, once; the break key and all other input wake it at once.
+constexpr std::uint64_t kForetoldMarginMicros = 3000;
 
 struct Idle {
   int streak = 0;
   bool clockWatched = false;
+  bool waitWatchesClock = false;
+  std::uint64_t waitStart = 0;  // microseconds
   unsigned long lastGeneration = 0;
   std::bitset<256> keysQueried;
 };
 
 Idle idle;
 unsigned long epoch = 0;  // counts the times the program did something
+std::uint64_t foretoldWait = 0;  // microseconds; 0: nothing to go by
 
-void busy() {
+void busy(bool byOutput) {
+  if (idle.waitWatchesClock && byOutput) {
+    const std::uint64_t length = platform::clockMicros() - idle.waitStart;
+    if (length > 2 * kForetoldMarginMicros) foretoldWait = length;
+  }
+  idle.waitWatchesClock = false;
   idle.streak = 0;
   ++epoch;
 }
 
+// Closely watched, the wait wakes as the clock's next millisecond begins:
+// earlier the program would read the same time again.
+int clockWatchedCap(std::uint64_t now) {
+  if (!idle.waitWatchesClock) {
+    idle.waitWatchesClock = true;
+    idle.waitStart = now;
+  }
+  const std::uint64_t closeFrom = idle.waitStart + foretoldWait;
+  if (foretoldWait > kForetoldMarginMicros && now + kForetoldMarginMicros < closeFrom)
+    return int(std::min<std::uint64_t>(kIdleCapMicros, closeFrom - kForetoldMarginMicros - now));
+  return int(kClockStepMicros - now % kClockStepMicros);
+}
+
 void sleepStep() {
-  if (platform::takeActivity()) busy();
+  if (platform::takeActivity()) busy(true);
   if (++idle.streak <= 1) return;
-  const int cap = idle.clockWatched ? kClockWatchedCapMicros : kIdleCapMicros;
+  const int cap = idle.clockWatched ? clockWatchedCap(platform::clockMicros()) : kIdleCapMicros;
   const int step = std::min(cap, kFirstStepMicros << std::min(idle.streak - 2, 12));
   idle.clockWatched = false;
   screen().flush();
@@ -42,6 +71,7 @@ void sleepStep() {
 
 void resetIdle() {
   idle = Idle{};
+  foretoldWait = 0;
   ++epoch;
   platform::takeActivity();
 }
@@ -51,7 +81,7 @@ void notePeek(bool removed) {
   const unsigned long generation = desktop().queueGeneration;
   if (removed || generation != idle.lastGeneration) {
     idle.lastGeneration = generation;
-    busy();
+    busy(false);
     return;
   }
   sleepStep();
@@ -71,7 +101,7 @@ void noteKeyStateQuery(int virtualKey) {
   const unsigned long generation = desktop().queueGeneration;
   if (generation != idle.lastGeneration) {
     idle.lastGeneration = generation;
-    busy();
+    busy(false);
     return;
   }
   sleepStep();

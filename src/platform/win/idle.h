@@ -2,7 +2,9 @@
 // When the program keeps polling and finds nothing new, the platform sleeps
 // a little, as the old desktop gave other programs their turn. A single
 // poll never waits; a wait loop sleeps in steps that grow to a small cap,
-// short while the program watches the clock, and start again after output.
+// and start again after output. While the program watches the clock the
+// wait wakes every millisecond, but only near the end that the last such
+// wait had.
 
 namespace win {
 
