@@ -72,9 +72,11 @@ finish() {
 }
 
 # Xvfb of 640 x 480 on a free display number, which it writes once it
-# listens; sets xvfb_pid.
+# listens; sets xvfb_pid. -noreset: the server would reset whenever its last
+# client leaves, and drop whoever connects meanwhile (openbox, while xprop
+# polls for it).
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   track $xvfb_pid
   wait_for test -s "$work/display"

@@ -45,17 +45,18 @@ bool windowManagerReady(const std::string& display) {
 }  // namespace
 
 bool ChildProcess::start(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-                         int extraFd) {
+                         int extraFd, const std::string& log) {
   const pid_t parent = getpid();
   pid_ = fork();
   if (pid_ < 0) return false;
   if (pid_ == 0) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(127);
-    const int quiet = open("/dev/null", O_RDWR);
+    const int quiet = open("/dev/null", O_RDONLY);
+    const int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(quiet, 0);
-    dup2(quiet, 1);
-    dup2(quiet, 2);
+    dup2(output, 1);
+    dup2(output, 2);
     for (int fd = 3; fd < 1024; ++fd)
       if (fd != extraFd) close(fd);
     for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
@@ -103,9 +104,11 @@ bool Xvfb::start(std::string& error) {
   // -displayfd: the server takes a free number and writes it once it listens.
   const int writeEnd = fcntl(ends[1], F_DUPFD, 3);  // without close-on-exec
   close(ends[1]);
-  const bool started = process_.start(
-      {"Xvfb", "-displayfd", std::to_string(writeEnd), "-screen", "0", "640x480x24", "-nolisten", "tcp"}, {},
-      writeEnd);
+  // -noreset: the server would reset when its last client leaves, and drop
+  // whoever connects meanwhile (the window manager, while we poll for it).
+  const bool started = process_.start({"Xvfb", "-displayfd", std::to_string(writeEnd), "-screen", "0",
+                                       "640x480x24", "-nolisten", "tcp", "-noreset"},
+                                      {}, writeEnd);
   close(writeEnd);
   std::string number;
   const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
@@ -134,9 +137,11 @@ bool Openbox::start(const std::string& display, std::string& error) {
   }
   home_ = folder;
   // A home of its own: no configuration or cache of the session leaks in.
+  const std::string log = home_ + "/openbox.log";
   if (!process_.start({"openbox", "--sm-disable"},
                       {"DISPLAY=" + display, "HOME=" + home_, "XDG_CONFIG_HOME=" + home_ + "/config",
-                       "XDG_CACHE_HOME=" + home_ + "/cache", "XDG_DATA_HOME=" + home_ + "/data"})) {
+                       "XDG_CACHE_HOME=" + home_ + "/cache", "XDG_DATA_HOME=" + home_ + "/data"},
+                      -1, log)) {
     error = "openbox did not start";
     return false;
   }
@@ -146,7 +151,7 @@ bool Openbox::start(const std::string& display, std::string& error) {
     if (!process_.running()) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  error = "openbox did not take the screen";
+  error = "openbox did not take the screen: " + run(display, "cat " + log);
   return false;
 }
 

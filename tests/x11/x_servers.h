@@ -17,9 +17,10 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
   ~ChildProcess() { stop(); }
 
-  // extraFd stays open in the child; environment entries are NAME=value.
+  // extraFd stays open in the child; environment entries are NAME=value;
+  // the child's output goes to log, or nowhere.
   bool start(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-             int extraFd = -1);
+             int extraFd = -1, const std::string& log = "/dev/null");
   // SIGTERM, then SIGKILL after a grace period.
   void stop();
   void kill();  // SIGKILL and reap
