@@ -159,5 +159,27 @@ TEST_F(WithOpenbox, MovesAndResizesReportTheScreenArea) {
       << describe(screen->windowArea(window)) << " at " << actual.x << "," << actual.y;
 }
 
+TEST_F(WithOpenbox, MinimizedWindowHasAnEmptyAreaUntilRestored) {
+  const auto window = openTopLevel(kMainFrame);
+  const Rect shown = screen->windowArea(window);
+  const auto configured = [&](const std::string& command, int width) {
+    Rect last{-1, -1, -1, -1};
+    for (const display::Event& event : collectDuring(command, 3000, [&](const display::Event& e) {
+           return e.kind == EventKind::Configure && e.rect.width == width;
+         }))
+      if (event.kind == EventKind::Configure) last = event.rect;
+    return last;
+  };
+  const Rect minimized = configured("xdotool windowminimize --sync " + std::to_string(window), 0);
+  EXPECT_EQ(minimized.width, 0);
+  EXPECT_EQ(minimized.height, 0);
+  EXPECT_EQ(screen->windowArea(window).width, 0);
+
+  const Rect restored = configured("xdotool windowactivate --sync " + std::to_string(window), shown.width);
+  collect(200);
+  EXPECT_TRUE(sameRect(restored, shown)) << describe(restored);
+  EXPECT_TRUE(sameRect(screen->windowArea(window), shown)) << describe(screen->windowArea(window));
+}
+
 }  // namespace
 }  // namespace x11test

@@ -236,6 +236,11 @@ void X11Display::translate(XEvent& raw) {
       // Until shown, the window manager is still placing it; showWindow notes the outcome.
       if (!state->shown) break;
       const XConfigureEvent& c = raw.xconfigure;
+      if (state->iconic) {
+        state->restored.width = c.width;
+        state->restored.height = c.height;
+        break;
+      }
       // The window manager's own notes give screen coordinates; the server's
       // are relative to the parent, the frame once reparented.
       if (c.send_event || state->parent == root_)
@@ -244,6 +249,20 @@ void X11Display::translate(XEvent& raw) {
         locate(id, *state, c.width, c.height);
       break;
     }
+    case UnmapNotify:
+      // Iconified, or sent to another desktop: shown, but nowhere to be seen.
+      if (state->shown && !state->iconic) {
+        state->iconic = true;
+        state->restored = state->area;
+        noteArea(id, *state, {state->area.x, state->area.y, 0, 0});
+      }
+      break;
+    case MapNotify:
+      if (state->iconic) {
+        state->iconic = false;
+        noteArea(id, *state, state->restored);
+      }
+      break;
     case ReparentNotify:
       state->parent = raw.xreparent.parent;
       if (state->shown) locate(id, *state, state->area.width, state->area.height);

@@ -89,6 +89,10 @@ class X11Display final : public Display {
     FrameExtents extents;
     ::Window parent = 0;
     bool shown = false;  // mapped, and placed by the window manager
+    // Unmapped by the window manager while shown: its area reads as empty,
+    // and restored holds the area it comes back to.
+    bool iconic = false;
+    Rect restored;
     // The window manager did not tell its frame in time: the size is set
     // again from the frame's outer rectangle when it does.
     bool fitPending = false;

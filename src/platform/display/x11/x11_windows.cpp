@@ -205,6 +205,8 @@ void X11Display::hideWindow(NativeWindow window) {
   WindowState* state = find(window);
   if (!state || !state->shown || lost_) return;
   state->shown = false;
+  if (state->iconic) state->area = state->restored;
+  state->iconic = false;
   if (state->kind == WindowKind::Popup)
     XUnmapWindow(x_, ::Window(window));
   else
