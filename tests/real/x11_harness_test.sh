@@ -1,0 +1,35 @@
+#!/bin/sh
+# The shared harness of these tests: Xvfb with openbox, JACK and PulseAudio
+# start private and answer; no sound server starts unasked; and once the
+# script that started them ends, every process and the folder are gone.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib.sh"
+
+record="$work/record"
+status=0
+sh -eu -c '
+  . "$1/lib.sh"
+  echo "$work" >"$2"
+  if jack_lsp >/dev/null 2>&1 || pactl info >/dev/null 2>&1; then exit 3; fi
+  start_desktop
+  start_jack
+  start_pulse
+  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"
+  jack_lsp | grep -qx system:playback_1
+  [ "$(pactl get-default-sink)" = tonebell_null ]
+  echo "$pids" >>"$2"
+  echo "${DISPLAY#:}" >>"$2"
+' harness "$here" "$record" || status=$?
+check "no sound server answers before one is started" '[ "$status" != 3 ]'
+check "the X server, openbox, JACK and PulseAudio start and answer" '[ "$status" = 0 ]'
+check "four servers were started" '[ "$(sed -n 2p "$record" | wc -w)" = 4 ]'
+gone() {
+  for pid in $(sed -n 2p "$record"); do
+    ! kill -0 "$pid" 2>/dev/null || return 1
+  done
+}
+check "all of them are gone afterwards" gone
+check "and so is the private folder" '[ ! -e "$(sed -n 1p "$record")" ]'
+check "and the display's socket" '[ ! -e "/tmp/.X11-unix/X$(sed -n 3p "$record")" ]'
+finish
