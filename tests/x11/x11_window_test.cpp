@@ -79,6 +79,9 @@ TEST_F(WithOpenbox, WindowManagerReadsTitleClassProtocolsAndIcon) {
   settle();
   EXPECT_EQ(inspector->bytes(window, "_NET_WM_NAME"), "Lecture \xC3\xA9t\xC3\xA9 \xE2\x82\xAC");
   EXPECT_EQ(inspector->bytes(window, "WM_NAME"), "Lecture \xE9t\xE9 ?");
+  screen->setTitle(window, "\xFF" "ab\xC3");  // not UTF-8
+  settle();
+  EXPECT_EQ(inspector->bytes(window, "WM_NAME"), "?ab?");
 
   const display::Pixel icon[] = {0xFFFF0000, 0x00000000, 0xFF00FF00, 0x800000FF};
   screen->setIcon(window, 2, 2, icon);

@@ -9,6 +9,15 @@
 namespace display {
 
 // nullptr, with a one-line reason in error, when the screen cannot be had.
+//
+// What this screen adds to the interface's promises:
+// - showWindow returns once the window is viewable (or after about a
+//   second); the exposure of that mapping is not reported.
+// - A TopLevel window that the window manager unmaps (iconified) reports a
+//   Configure with an empty area, and its area again when it comes back.
+// - SIGTERM is caught and becomes one EndSession event.
+// - When the server goes away, DisplayLost comes once; every later call
+//   does nothing, and waitForEvent then waits for EndSession only.
 std::unique_ptr<Display> openX11Display(std::string& error);
 
 }  // namespace display
