@@ -68,6 +68,20 @@ TEST_F(WithoutWindowManager, TopLevelOpensBareAtItsPlace) {
   EXPECT_TRUE(inspector->viewable(window));
 }
 
+TEST_F(WithoutWindowManager, FrameToldLateStillFitsTheOuterRectangle) {
+  inspector->pretendWindowManager();
+  const auto window = screen->createWindow({display::WindowKind::TopLevel, kMainFrame, "late"});
+  EXPECT_EQ(inspector->geometry(window).width, kMainFrame.width) << "no answer: no frame known yet";
+  inspector->setFrameExtents(window, 2, 3, 20, 6);
+  collect(300);
+  settle();
+  const Geometry client = inspector->geometry(window);
+  EXPECT_EQ(client.width, kMainFrame.width - 5);
+  EXPECT_EQ(client.height, kMainFrame.height - 26);
+  const display::FrameExtents extents = screen->frameExtents(window);
+  EXPECT_EQ(extents.left + extents.right + extents.top + extents.bottom, 31);
+}
+
 TEST_F(WithOpenbox, WindowManagerReadsTitleClassProtocolsAndIcon) {
   const auto window = openTopLevel(kMainFrame);
   EXPECT_EQ(inspector->bytes(window, "_NET_WM_NAME"), "Vexalune : Tonebell 1");

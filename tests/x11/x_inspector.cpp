@@ -119,4 +119,21 @@ std::vector<unsigned long> Inspector::stacking() {
   return out;
 }
 
+void Inspector::pretendWindowManager() {
+  ::Display* x = as(x_);
+  const ::Window check = XCreateSimpleWindow(x, root(), 0, 0, 1, 1, 0, 0, 0);
+  const Atom name = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+  for (::Window on : {root(), check})
+    XChangeProperty(x, on, name, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&check), 1);
+  XSync(x, False);
+}
+
+void Inspector::setFrameExtents(unsigned long window, long left, long right, long top, long bottom) {
+  ::Display* x = as(x_);
+  const long extents[] = {left, right, top, bottom};
+  XChangeProperty(x, window, XInternAtom(x, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(extents), 4);
+  XSync(x, False);
+}
+
 }  // namespace x11test

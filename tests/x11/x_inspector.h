@@ -37,6 +37,11 @@ class Inspector {
   // The root's children, bottom to top.
   std::vector<unsigned long> stacking();
 
+  // Plays a window manager that names itself but answers nothing, then
+  // tells a window its frame late.
+  void pretendWindowManager();
+  void setFrameExtents(unsigned long window, long left, long right, long top, long bottom);
+
  private:
   void* x_;
 };
