@@ -70,7 +70,7 @@ start_pulse() {
 
 # A private X display with openbox, for tests of the real program.
 start_desktop() {
-  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$midi_dir/display" 2>"$midi_dir/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$midi_dir/display" 2>"$midi_dir/xvfb.log" &
   midi_pids="$! $midi_pids"
   wait_for test -s "$midi_dir/display"
   export DISPLAY=":$(cat "$midi_dir/display")"
