@@ -29,7 +29,7 @@ SANITIZED_BUILD ?= build-asan
 SANITIZER_FLAGS = -O1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all
 SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:fast_unwind_on_malloc=0 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/fuzz/leak_suppressions.txt
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/fuzz/leak_suppressions.txt:print_suppressions=0
 
 .PHONY: sanitized-test
 sanitized-test: deps

@@ -93,6 +93,8 @@ CardLineReader::Result CardLineReader::readLine(std::string& line) {
     }
     if (line.size() == kMaxLineLength) {
       const FullLineEnd end = fullLineEnd(quoted);
+      // The bytes that decide how the card line ends could not be read.
+      if (failed_) return Result::ReadFailed;
       for (int i = 0; i < end.length; ++i) take();
       if (end.takesQuote && line.back() == kQuote) line.pop_back();
       return Result::Line;

@@ -1,0 +1,141 @@
+#!/bin/sh
+# The card file and its folder as the real program finds them: a file it may
+# not read (status 254), a file replaced by a folder between two Lectures,
+# and working folders whose names have no Windows-1252 form or are longer
+# than 240 characters. Nothing crashes or hangs; each ends as promised.
+set -eu
+tonebell=$1
+. "$(dirname "$0")/reliability_lib.sh"
+start_x
+start_jack_monitor
+
+fresh() {
+  [ -z "${program_pid:-}" ] || stop_program
+  midi_mark
+  run_program "$@"
+}
+
+# Lecture on a folder without a card file: the missing-file alert, closed by
+# its button, and nothing played.
+check_missing_alert() {
+  xdotool key alt+g l
+  check "$1: the missing-file alert opens" 'wait_for popup_shown'
+  xdotool key Return
+  check "$1: its button closes it" 'wait_for popup_gone'
+  check "$1: nothing is played" '[ -z "$(notes_seen)" ]'
+}
+
+echo "--- a card file that may not be read"
+locked="$midi_dir/locked"
+mkdir "$locked"
+chmod 755 "$locked"
+printf 'ab\n' >"$locked/tonebell.txt"
+chmod 000 "$locked/tonebell.txt"
+if [ "$(id -u)" -eq 0 ]; then
+  # Root reads every file, so the program runs as nobody, from a copy it
+  # may run, with the leak list of a sanitized build copied where it may
+  # read it; Xvfb takes every local client.
+  guest="$midi_dir/guest"
+  mkdir "$guest"
+  cp "$tonebell" "$guest/tonebell"
+  chmod 755 "$guest" "$guest/tonebell"
+  guest_lsan=${LSAN_OPTIONS:-}
+  list=$(echo "$guest_lsan" | tr ':' '\n' | sed -n 's/^suppressions=//p')
+  if [ -n "$list" ]; then
+    cp "$list" "$guest/leaks.supp"
+    chmod 644 "$guest/leaks.supp"
+    guest_lsan=$(echo "$guest_lsan" | tr ':' '\n' | sed "s|^suppressions=.*|suppressions=$guest/leaks.supp|" | paste -sd:)
+  fi
+  chown 65534:65534 "$guest"
+  saved=$tonebell
+  tonebell="$guest/tonebell"
+  silent=yes
+  fresh "$locked" env HOME="$guest" XDG_RUNTIME_DIR="$guest" LSAN_OPTIONS="$guest_lsan" \
+    setpriv --reuid=65534 --regid=65534 --clear-groups
+  tonebell=$saved
+  silent=no
+else
+  fresh "$locked"
+fi
+xdotool key alt+g l
+check "the fatal error box opens" 'wait_window "^Erreur$"'
+check "nothing is played" '[ -z "$(notes_seen)" ]'
+xdotool key Return
+wait_end 5
+check "unreadable card file: status 254 (status $status)" '[ "$status" = 254 ]'
+
+echo "--- a card file replaced by a folder between two Lectures"
+swapped="$midi_dir/swapped"
+mkdir "$swapped"
+printf 'ab\n' >"$swapped/tonebell.txt"
+fresh "$swapped"
+xdotool key alt+g l
+check "the first Lecture plays the file" "wait_midi 2 '^90 '"
+sleep 0.2
+xdotool key Escape
+rm "$swapped/tonebell.txt"
+mkdir "$swapped/tonebell.txt"
+midi_mark
+check_missing_alert "a folder in the card file's place"
+rmdir "$swapped/tonebell.txt"
+printf 'c\n' >"$swapped/tonebell.txt"
+xdotool key alt+g l
+check "a file back in its place plays again" "wait_midi 1 '^90 63 7f'"
+sleep 0.2
+xdotool key Escape
+quit_by_menu
+check "replaced by a folder: quits with status 0 (status $status)" '[ "$status" = 0 ]'
+
+echo "--- working folders without a Windows-1252 name"
+# Cyrillic and Japanese letters, bytes that are not UTF-8, and a backslash,
+# which would read back as a separator: the folder has no name the program
+# can use, so its card file is reported missing.
+for kind in letters bytes backslash; do
+  case $kind in
+    letters) name=$(printf 'ж日本'); what="Cyrillic and Japanese letters" ;;
+    bytes) name=$(printf 'bad\377\376'); what="bytes that are not UTF-8" ;;
+    backslash) name='back\slash'; what="a backslash" ;;
+  esac
+  folder="$midi_dir/$name"
+  mkdir "$folder"
+  printf 'ab\n' >"$folder/tonebell.txt"
+  fresh "$folder"
+  check_missing_alert "a folder named with $what"
+  quit_by_menu
+  check "quits with status 0 (status $status)" '[ "$status" = 0 ]'
+done
+
+echo "--- a working folder with accented letters"
+folder="$midi_dir/$(printf 'Musique é €')"
+mkdir "$folder"
+printf 'ab\n' >"$folder/tonebell.txt"
+fresh "$folder"
+xdotool key alt+g l
+check "the card file in it plays" "wait_midi 2 '^90 '"
+sleep 0.2
+xdotool key Escape
+quit_by_menu
+check "quits with status 0 (status $status)" '[ "$status" = 0 ]'
+
+echo "--- working folders of more than 240 characters"
+part=$(printf '%0100d' 0 | tr 0 d)
+long="$midi_dir/$part/$part/$part"
+mkdir -p "$long"
+printf 'ab\n' >"$long/tonebell.txt"
+fresh "$long"
+xdotool key alt+g l
+check "a card file $(printf '%s' "$long" | wc -c) characters deep plays" "wait_midi 2 '^90 '"
+sleep 0.2
+xdotool key Escape
+quit_by_menu
+check "quits with status 0 (status $status)" '[ "$status" = 0 ]'
+
+# Longer than the alert's 1000 characters of text.
+longer="$long/$part/$part/$part/$part/$part/$part/$part/$part/$part"
+mkdir -p "$longer"
+fresh "$longer"
+check_missing_alert "a folder $(printf '%s' "$longer" | wc -c) characters deep"
+quit_by_menu
+check "quits with status 0 (status $status)" '[ "$status" = 0 ]'
+
+finish
