@@ -1,7 +1,7 @@
 #!/bin/sh
 # The card file and its folder as the real program finds them: a file it may
 # not read (status 254), a file replaced by a folder between two Lectures,
-# and working folders whose names have no Windows-1252 form or are longer
+# a FIFO or an endless device in its place, and working folders whose names have no Windows-1252 form or are longer
 # than 240 characters. Nothing crashes or hangs; each ends as promised.
 set -eu
 tonebell=$1
@@ -85,6 +85,22 @@ sleep 0.2
 xdotool key Escape
 quit_by_menu
 check "replaced by a folder: quits with status 0 (status $status)" '[ "$status" = 0 ]'
+
+echo "--- a FIFO and an endless device in the card file's place"
+# Neither is a file: opening the FIFO would wait for a writer, and the
+# device would never end.
+for kind in fifo device; do
+  folder="$midi_dir/$kind"
+  mkdir "$folder"
+  case $kind in
+    fifo) mkfifo "$folder/tonebell.txt"; what="a FIFO" ;;
+    device) ln -s /dev/zero "$folder/tonebell.txt"; what="a link to /dev/zero" ;;
+  esac
+  fresh "$folder"
+  check_missing_alert "$what"
+  quit_by_menu
+  check "quits with status 0 (status $status)" '[ "$status" = 0 ]'
+done
 
 echo "--- working folders without a Windows-1252 name"
 # Cyrillic and Japanese letters, bytes that are not UTF-8, and a backslash,

@@ -32,7 +32,8 @@ start_x() {
   export DISPLAY
   openbox --sm-disable >"$midi_dir/openbox.log" 2>&1 &
   midi_pids="$! $midi_pids"
-  wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window'
+  # Its client list is the last thing openbox sets before it listens.
+  wait_for sh -c 'xprop -root _NET_CLIENT_LIST | grep -q "window id"'
 }
 
 # A jackd with a MIDI monitor that writes what reaches it to $midi_dir/dump.txt.
