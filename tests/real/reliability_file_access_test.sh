@@ -1,8 +1,9 @@
 #!/bin/sh
 # The card file and its folder as the real program finds them: a file it may
-# not read (status 254), a file replaced by a folder between two Lectures,
-# a FIFO or an endless device in its place, and working folders whose names have no Windows-1252 form or are longer
-# than 240 characters. Nothing crashes or hangs; each ends as promised.
+# not read (status 254), a file replaced by a folder between two Lectures, a
+# FIFO or an endless device in its place, and working folders whose names
+# have no Windows-1252 form or are longer than 240 characters. Nothing
+# crashes or hangs; each ends as promised.
 set -eu
 tonebell=$1
 . "$(dirname "$0")/reliability_lib.sh"
