@@ -18,7 +18,9 @@ constexpr std::uint64_t kClockStepMicros = 1000;  // the clock reads whole milli
 // input came) is taken as the length of the next one. Until shortly before
 // that, the steps grow as in any wait; only the last stretch is watched
 // closely. A wait that ends sooner than foretold is late by what it
-// overslept, once; the break key and all other input wake it at once.
+// overslept, once; the break key and all other input wake it at once. A
+// longer wait counts a millisecond longer each time, so one the machine
+// held up makes the next no later.
 constexpr std::uint64_t kForetoldMarginMicros = 3000;
 
 struct Idle {
@@ -37,7 +39,8 @@ std::uint64_t foretoldWait = 0;  // microseconds; 0: nothing to go by
 void busy(bool byOutput) {
   if (idle.waitWatchesClock && byOutput) {
     const std::uint64_t length = platform::clockMicros() - idle.waitStart;
-    if (length > 2 * kForetoldMarginMicros) foretoldWait = length;
+    if (length > 2 * kForetoldMarginMicros)
+      foretoldWait = foretoldWait ? std::min(length, foretoldWait + kClockStepMicros) : length;
   }
   idle.waitWatchesClock = false;
   idle.streak = 0;
@@ -89,8 +92,10 @@ void notePeek(bool removed) {
 }
 
 // A loop that only reads key states (no peek in between) is a wait loop too:
-// the second query of the same key counts as an empty poll.
+// the second query of the same key counts as an empty poll. One that asks
+// the keys after the clock waits for them as much as for the clock.
 void noteKeyStateQuery(int virtualKey) {
+  idle.clockWatched = false;
   const std::size_t key = std::size_t(virtualKey & 0xFF);
   if (!idle.keysQueried.test(key)) {
     idle.keysQueried.set(key);

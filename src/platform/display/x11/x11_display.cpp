@@ -175,6 +175,7 @@ bool X11Display::nextEvent(Event& event) {
     while (queue_.empty() && !lost_ && XPending(x_) > 0) {
       XEvent raw;
       XNextEvent(x_, &raw);
+      pointer_.reset();
       translate(raw);
     }
     if (queue_.empty() && lost_ && !lostReported_) {
@@ -189,6 +190,7 @@ bool X11Display::nextEvent(Event& event) {
 }
 
 void X11Display::waitForEvent(int microseconds) {
+  pointer_.reset();
   if (!queue_.empty()) return;
   // XPending also sends what was drawn, and takes in what Xlib already read.
   if (!lost_ && XPending(x_) > 0) return;
@@ -346,6 +348,8 @@ void X11Display::translatePointer(NativeWindow window, EventKind kind, int x, in
 }
 
 PointerState X11Display::queryPointer() {
+  const std::int64_t now = monotonicMillis();
+  if (pointer_ && now - pointerAskedAt_ <= 1) return *pointer_;
   PointerState pointer;
   if (lost_) return pointer;
   ::Window root = 0;
@@ -358,6 +362,8 @@ PointerState X11Display::queryPointer() {
   pointer.left = mask & Button1Mask;
   pointer.middle = mask & Button2Mask;
   pointer.right = mask & Button3Mask;
+  pointer_ = pointer;
+  pointerAskedAt_ = now;
   return pointer;
 }
 

@@ -17,6 +17,7 @@ inline constexpr EventKind kExposeEvent = EventKind::Expose;
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,11 @@ class X11Display final : public Display {
   std::vector<KeyCode> controlKeys_;
   std::map<NativeWindow, WindowState> windows_;
   std::deque<Event> queue_;
+  // The buttons as last asked of the server; the same answer serves every
+  // query until the next wait or event, for a millisecond at most, so a
+  // poll of the three buttons costs one round trip.
+  std::optional<PointerState> pointer_;
+  std::int64_t pointerAskedAt_ = 0;
   bool lost_ = false;
   bool lostReported_ = false;
 };

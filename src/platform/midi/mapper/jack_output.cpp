@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,6 +31,10 @@ struct QueuedEvent {
 
 constexpr std::size_t queueBytes = 4096 * sizeof(QueuedEvent);
 constexpr auto serverWait = std::chrono::seconds(1);  // a stalled server must not hang us
+// An active client is woken by the server every period, a sixtieth of a
+// core at 64 frames: after this long without a message ours rests
+// (inactive, its connections noted) until the next message wakes it.
+constexpr auto quietBeforeRest = std::chrono::seconds(1);
 
 // Frame times wrap around; the signed difference tells which comes first.
 std::int32_t framesFrom(jack_nframes_t from, jack_nframes_t to) { return std::int32_t(to - from); }
@@ -49,6 +55,10 @@ class JackOutput : public MidiDevice {
     // The server takes a new connection into its graph at a cycle's start;
     // what is sent before then would go nowhere.
     waitCycles(2);
+    active_ = true;
+    closing_ = false;
+    lastSend_ = std::chrono::steady_clock::now();
+    rester_ = std::thread([this] { restWhenQuiet(); });
     return true;
   }
 
@@ -56,9 +66,18 @@ class JackOutput : public MidiDevice {
 
   void send(const std::uint8_t* bytes, std::size_t count) override {
     if (!client_ || gone_.load() || count > sizeof(QueuedEvent::bytes)) return;
+    std::lock_guard lock(mutex_);
+    if (!active_ && !wake()) return;
+    lastSend_ = std::chrono::steady_clock::now();
     // Due one period after now: the cycle under way may have been processed
-    // already, the next one has not.
-    jack_nframes_t due = jack_frame_time(client_) + jack_get_buffer_size(client_);
+    // already, the next one has not. While the server is late with its next
+    // cycle, the frame time runs on past the cycle's end; the frames it then
+    // counts on from there come later than that, so now is held at its end.
+    const jack_nframes_t period = jack_get_buffer_size(client_);
+    jack_nframes_t now = jack_frame_time(client_);
+    const jack_nframes_t cycleEnd = cycleStart_.load() + period;
+    if (framesFrom(cycleEnd, now) > 0) now = cycleEnd;
+    jack_nframes_t due = now + period;
     if (sentAny_ && framesFrom(lastDue_, due) < 0) due = lastDue_;
     QueuedEvent event{due, std::uint8_t(count), {}};
     std::memcpy(event.bytes, bytes, count);
@@ -72,7 +91,13 @@ class JackOutput : public MidiDevice {
   // final note-off reaches the destination before the port disappears.
   void close() override {
     if (!client_) return;
-    if (queue_) {
+    {
+      std::lock_guard lock(mutex_);
+      closing_ = true;
+    }
+    changed_.notify_one();
+    if (rester_.joinable()) rester_.join();
+    if (queue_ && active_) {
       const auto deadline = std::chrono::steady_clock::now() + serverWait;
       while (jack_ringbuffer_read_space(queue_) > 0 && !gone_.load() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -106,6 +131,52 @@ class JackOutput : public MidiDevice {
     }
   }
 
+  // On its own thread: rests the client once nothing has been sent for a
+  // while and everything sent has gone out.
+  void restWhenQuiet() {
+    std::unique_lock lock(mutex_);
+    while (!closing_) {
+      const auto restFrom = lastSend_ + quietBeforeRest;
+      if (!active_ || gone_.load()) {
+        changed_.wait(lock);
+      } else if (std::chrono::steady_clock::now() < restFrom) {
+        changed_.wait_until(lock, restFrom);
+      } else if (jack_ringbuffer_read_space(queue_) > 0) {
+        changed_.wait_for(lock, std::chrono::milliseconds(10));
+      } else {
+        rest();
+      }
+    }
+  }
+
+  void rest() {
+    waitCycles(2);  // the last events leave the port
+    restored_.clear();
+    if (const char** ports = jack_port_get_connections(port_)) {
+      for (const char** p = ports; *p; ++p) restored_.push_back(*p);
+      jack_free(ports);
+    }
+    jack_deactivate(client_);
+    active_ = false;
+  }
+
+  // The connections it had, or the first destination when none is left.
+  bool wake() {
+    if (jack_activate(client_) != 0) return false;
+    bool connected = false;
+    for (const std::string& port : restored_)
+      connected = jack_connect(client_, jack_port_name(port_), port.c_str()) == 0 || connected;
+    if (!connected && !connect()) {
+      jack_deactivate(client_);
+      return false;
+    }
+    waitCycles(2);
+    active_ = true;
+    sentAny_ = false;  // what was due before the rest is long gone
+    changed_.notify_one();
+    return true;
+  }
+
   bool connect() {
     const char** found = jack_get_ports(client_, nullptr, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput);
     std::vector<std::string> ports;
@@ -131,6 +202,7 @@ class JackOutput : public MidiDevice {
       jack_ringbuffer_read_advance(self->queue_, sizeof event);
       lastOffset = offset;
     }
+    self->cycleStart_.store(start);
     self->cycles_.fetch_add(1);
     return 0;
   }
@@ -141,9 +213,18 @@ class JackOutput : public MidiDevice {
   jack_port_t* port_ = nullptr;
   jack_ringbuffer_t* queue_ = nullptr;
   std::atomic<unsigned> cycles_{0};
+  std::atomic<jack_nframes_t> cycleStart_{0};
   std::atomic<bool> gone_{false};
   jack_nframes_t lastDue_ = 0;
   bool sentAny_ = false;
+  // Resting: the sending thread and the rester share what follows.
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::thread rester_;
+  bool active_ = false;
+  bool closing_ = false;
+  std::chrono::steady_clock::time_point lastSend_;
+  std::vector<std::string> restored_;
 };
 
 }  // namespace
