@@ -69,13 +69,9 @@ bool RegisterClass(const WNDCLASS* windowClass) {
   for (const auto& c : desktop().classes)
     if (c->name == windowClass->className && c->instance == windowClass->instance) return false;
   auto c = std::make_unique<WindowClass>();
-  c->style = windowClass->style;
-  c->windowProc = windowClass->windowProc;
-  c->instance = windowClass->instance;
-  c->icon = windowClass->icon;
-  c->cursor = windowClass->cursor;
-  c->background = windowClass->background;
+  static_cast<WNDCLASS&>(*c) = *windowClass;
   c->name = windowClass->className;
+  c->className = c->name.c_str();
   desktop().classes.push_back(std::move(c));
   return true;
 }

@@ -7,14 +7,10 @@
 
 #include "platform/display/display.h"
 #include "platform/win/types.h"
+#include "platform/win/window.h"
 
-struct WindowClass {
-  UINT style = 0;
-  WNDPROC windowProc = nullptr;
-  HINSTANCE instance = 0;
-  HICON icon = nullptr;
-  HCURSOR cursor = nullptr;
-  HBRUSH background = nullptr;
+// A registered class keeps its own copy of the name it was given.
+struct WindowClass : WNDCLASS {
   std::string name;
 };
 
