@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <climits>
 #include <cstdint>
 
 #include "platform/activity.h"
@@ -47,24 +48,25 @@ void busy(bool byOutput) {
   ++epoch;
 }
 
-// Closely watched, the wait wakes as the clock's next millisecond begins:
-// earlier the program would read the same time again.
-int clockWatchedCap(std::uint64_t now) {
+// A foretold wait sleeps straight to shortly before its end: only the clock
+// or input can end it, and input (the break key too) wakes it. Closely watched, it wakes as the
+// clock's next millisecond begins: earlier it would read the same time again.
+int clockWatchedStep(std::uint64_t now, int grown) {
   if (!idle.waitWatchesClock) {
     idle.waitWatchesClock = true;
     idle.waitStart = now;
   }
   const std::uint64_t closeFrom = idle.waitStart + foretoldWait;
   if (foretoldWait > kForetoldMarginMicros && now + kForetoldMarginMicros < closeFrom)
-    return int(std::min<std::uint64_t>(kIdleCapMicros, closeFrom - kForetoldMarginMicros - now));
-  return int(kClockStepMicros - now % kClockStepMicros);
+    return int(std::min<std::uint64_t>(closeFrom - kForetoldMarginMicros - now, INT_MAX));
+  return std::min(grown, int(kClockStepMicros - now % kClockStepMicros));
 }
 
 void sleepStep() {
   if (platform::takeActivity()) busy(true);
   if (++idle.streak <= 1) return;
-  const int cap = idle.clockWatched ? clockWatchedCap(platform::clockMicros()) : kIdleCapMicros;
-  const int step = std::min(cap, kFirstStepMicros << std::min(idle.streak - 2, 12));
+  int step = std::min(kIdleCapMicros, kFirstStepMicros << std::min(idle.streak - 2, 12));
+  if (idle.clockWatched) step = clockWatchedStep(platform::clockMicros(), step);
   idle.clockWatched = false;
   screen().flush();
   screen().waitForEvent(step);

@@ -4,14 +4,19 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 namespace display {
 namespace {
 
 int pipeEnds[2] = {-1, -1};
+// Polled on every pass of a wait: a flag costs no system call, the pipe
+// only wakes the sleep.
+std::atomic<bool> terminated{false};
 
 void onTerminate(int) {
+  terminated.store(true);
   const int saved = errno;
   const char byte = 1;
   // A full pipe already says it all.
@@ -38,11 +43,11 @@ int endSessionFd() {
 
 bool takeEndSession() {
   const int fd = endSessionFd();
-  if (fd < 0) return false;
-  bool came = false;
+  if (fd < 0 || !terminated.exchange(false)) return false;
   char buffer[64];
-  while (read(fd, buffer, sizeof buffer) > 0) came = true;
-  return came;
+  while (read(fd, buffer, sizeof buffer) > 0) {
+  }
+  return true;
 }
 
 }  // namespace display

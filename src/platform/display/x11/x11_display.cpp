@@ -349,7 +349,7 @@ void X11Display::translatePointer(NativeWindow window, EventKind kind, int x, in
 
 PointerState X11Display::queryPointer() {
   const std::int64_t now = monotonicMillis();
-  if (pointer_ && now - pointerAskedAt_ <= 1) return *pointer_;
+  if (pointer_ && now - pointerAskedAt_ <= 1 && NextRequest(x_) == pointerRequest_) return *pointer_;
   PointerState pointer;
   if (lost_) return pointer;
   ::Window root = 0;
@@ -364,6 +364,7 @@ PointerState X11Display::queryPointer() {
   pointer.right = mask & Button3Mask;
   pointer_ = pointer;
   pointerAskedAt_ = now;
+  pointerRequest_ = NextRequest(x_);
   return pointer;
 }
 

@@ -147,10 +147,12 @@ class X11Display final : public Display {
   std::map<NativeWindow, WindowState> windows_;
   std::deque<Event> queue_;
   // The buttons as last asked of the server; the same answer serves every
-  // query until the next wait or event, for a millisecond at most, so a
-  // poll of the three buttons costs one round trip.
+  // query until the next wait, event or request, for a millisecond at most,
+  // so a poll of the three buttons costs one round trip. After any request
+  // the query is a round trip again, which the tests use to settle.
   std::optional<PointerState> pointer_;
   std::int64_t pointerAskedAt_ = 0;
+  unsigned long pointerRequest_ = 0;
   bool lost_ = false;
   bool lostReported_ = false;
 };
