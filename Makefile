@@ -38,7 +38,7 @@ sanitized-test: deps
 	@cd $(SANITIZED_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZED_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
 
 # make package: the Debian package, written into the build folder.
 .PHONY: package
