@@ -15,13 +15,12 @@ namespace {
 constexpr int kFirstStepMicros = 25;
 constexpr int kIdleCapMicros = 20000;
 constexpr std::uint64_t kClockStepMicros = 1000;  // the clock reads whole milliseconds
-// A wait on the clock that the program itself ended (by output, not because
-// input came) is taken as the length of the next one. Until shortly before
-// that, the steps grow as in any wait; only the last stretch is watched
-// closely. A wait that ends sooner than foretold is late by what it
-// overslept, once; the break key and all other input wake it at once. A
-// longer wait counts a millisecond longer each time, so one the machine
-// held up makes the next no later.
+// Waits on the clock that the program itself ended (by output, not because
+// input came) foretell the next one: the shorter of the last two, so that a
+// wait the machine held up makes the next no later. Until shortly before
+// that, the wait sleeps; only the last stretch is watched closely. A wait
+// that ends sooner than foretold is late by what it overslept, once; the
+// break key and all other input wake it at once.
 constexpr std::uint64_t kForetoldMarginMicros = 3000;
 
 struct Idle {
@@ -35,13 +34,16 @@ struct Idle {
 
 Idle idle;
 unsigned long epoch = 0;  // counts the times the program did something
+std::uint64_t lastWait = 0;      // microseconds
 std::uint64_t foretoldWait = 0;  // microseconds; 0: nothing to go by
 
 void busy(bool byOutput) {
   if (idle.waitWatchesClock && byOutput) {
     const std::uint64_t length = platform::clockMicros() - idle.waitStart;
-    if (length > 2 * kForetoldMarginMicros)
-      foretoldWait = foretoldWait ? std::min(length, foretoldWait + kClockStepMicros) : length;
+    if (length > 2 * kForetoldMarginMicros) {
+      foretoldWait = std::min(length, lastWait);
+      lastWait = length;
+    }
   }
   idle.waitWatchesClock = false;
   idle.streak = 0;
@@ -49,8 +51,9 @@ void busy(bool byOutput) {
 }
 
 // A foretold wait sleeps straight to shortly before its end: only the clock
-// or input can end it, and input (the break key too) wakes it. Closely watched, it wakes as the
-// clock's next millisecond begins: earlier it would read the same time again.
+// or input can end it, and input (the break key too) wakes it. Closely
+// watched, it wakes as the clock's next millisecond begins: earlier it would
+// read the same time again.
 int clockWatchedStep(std::uint64_t now, int grown) {
   if (!idle.waitWatchesClock) {
     idle.waitWatchesClock = true;
@@ -76,6 +79,7 @@ void sleepStep() {
 
 void resetIdle() {
   idle = Idle{};
+  lastWait = 0;
   foretoldWait = 0;
   ++epoch;
   platform::takeActivity();
