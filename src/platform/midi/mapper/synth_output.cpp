@@ -3,8 +3,12 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/midi/mapper/jack_output.h"
 #include "platform/midi/mapper/synth_gain.h"
@@ -55,7 +59,12 @@ class SynthOutput : public MidiDevice {
       if (std::string(name) == "jack" && !jackServerRuns()) continue;
       fluid_settings_setstr(settings_, "audio.driver", name);
       driver_ = new_fluid_audio_driver(settings_, synth_);
-      if (driver_) return true;
+      if (driver_) {
+        lastSend_ = Clock::now();
+        closing_ = false;
+        rester_ = std::thread([this] { restWhenSilent(); });
+        return true;
+      }
     }
     return release();
   }
@@ -69,6 +78,11 @@ class SynthOutput : public MidiDevice {
 
   void send(const std::uint8_t* bytes, std::size_t count) override {
     if (!synth_ || count == 0) return;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      lastSend_ = Clock::now();
+      if (!driver_) driver_ = new_fluid_audio_driver(settings_, synth_);
+    }
     const int channel = bytes[0] & 0x0F;
     const int data1 = count > 1 ? bytes[1] : 0;
     const int data2 = count > 2 ? bytes[2] : 0;
@@ -88,12 +102,34 @@ class SynthOutput : public MidiDevice {
 
   // Messages act on the synthesizer at once, so nothing waits to be flushed.
   void close() override {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      closing_ = true;
+    }
+    wake_.notify_all();
+    if (rester_.joinable()) rester_.join();
     if (driver_) delete_fluid_audio_driver(driver_);
     driver_ = nullptr;
     release();
   }
 
  private:
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::chrono::seconds kRestAfter{3};
+
+  // The audio driver wakes every period even in silence. Once nothing has
+  // sounded for a while it is put away, and the next message makes it again.
+  void restWhenSilent() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!closing_) {
+      wake_.wait_for(lock, std::chrono::seconds(1));
+      if (closing_ || !driver_) continue;
+      if (Clock::now() - lastSend_ < kRestAfter || fluid_synth_get_active_voice_count(synth_) > 0) continue;
+      delete_fluid_audio_driver(driver_);
+      driver_ = nullptr;
+    }
+  }
+
   bool release() {
     if (synth_) delete_fluid_synth(synth_);
     synth_ = nullptr;
@@ -104,8 +140,13 @@ class SynthOutput : public MidiDevice {
 
   fluid_settings_t* settings_ = nullptr;
   fluid_synth_t* synth_ = nullptr;
-  fluid_audio_driver_t* driver_ = nullptr;
+  fluid_audio_driver_t* driver_ = nullptr;  // guarded by mutex_ once open
   double fullGain_ = 0.2;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::thread rester_;
+  bool closing_ = false;
+  Clock::time_point lastSend_;
 };
 
 }  // namespace
