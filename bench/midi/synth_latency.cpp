@@ -93,12 +93,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int notes = argc > 2 ? std::atoi(argv[2]) : 20;
-  const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, sampleRate, 2};
+  const pa_sample_spec format{PA_SAMPLE_FLOAT32LE, sampleRate, 2};
   pa_buffer_attr attr{};
   attr.maxlength = std::uint32_t(-1);
   attr.fragsize = std::uint32_t(chunkFrames * 2 * sizeof(float));
   int error = 0;
-  pa_simple* stream = pa_simple_new(nullptr, "synth_latency", PA_STREAM_RECORD, argv[1], "monitor", &spec, nullptr,
+  pa_simple* stream = pa_simple_new(nullptr, "synth_latency", PA_STREAM_RECORD, argv[1], "monitor", &format, nullptr,
                                     &attr, &error);
   if (!stream) {
     std::fprintf(stderr, "synth_latency: cannot record %s: %s\n", argv[1], pa_strerror(error));

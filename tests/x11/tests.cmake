@@ -2,7 +2,7 @@
 # driven by xdotool and checked with the X tools and a second client.
 add_library(tonebell_x11_test_support STATIC
   ${CMAKE_CURRENT_LIST_DIR}/x_servers.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/x_inspector.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/x_probe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/x11_fixture.cpp)
 target_include_directories(tonebell_x11_test_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(tonebell_x11_test_support PUBLIC tonebell_display_x11 PkgConfig::X11 GTest::gtest)

@@ -18,12 +18,12 @@ void ScreenTest::startServers(bool withOpenbox) {
   setenv("DISPLAY", xvfb.display().c_str(), 1);
   screen = display::openX11Display(error);
   ASSERT_TRUE(screen) << error;
-  inspector = std::make_unique<Inspector>(xvfb.display());
-  ASSERT_TRUE(inspector->connected());
+  probe = std::make_unique<Probe>(xvfb.display());
+  ASSERT_TRUE(probe->connected());
 }
 
 void ScreenTest::TearDown() {
-  inspector.reset();
+  probe.reset();
   screen.reset();
   openbox.reset();
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/display/display.h"
-#include "x_inspector.h"
+#include "x_probe.h"
 #include "x_servers.h"
 
 namespace x11test {
@@ -38,7 +38,7 @@ class ScreenTest : public ::testing::Test {
   Xvfb xvfb;
   std::unique_ptr<Openbox> openbox;
   std::unique_ptr<display::Display> screen;
-  std::unique_ptr<Inspector> inspector;
+  std::unique_ptr<Probe> probe;
 };
 
 class WithOpenbox : public ScreenTest {

@@ -151,7 +151,7 @@ TEST_F(WithOpenbox, CloseBoxAsksAndTheWindowStays) {
   collect(3000, [&](const Event& e) { return asked = e.kind == EventKind::CloseRequest && e.window == window; });
   EXPECT_TRUE(asked);
   settle();
-  EXPECT_TRUE(inspector->viewable(window));
+  EXPECT_TRUE(probe->viewable(window));
 }
 
 TEST_F(WithoutWindowManager, TerminationSignalEndsTheSessionOnce) {

@@ -50,7 +50,7 @@ class LostScreen : public WithoutWindowManager {
 TEST_F(LostScreen, KilledServerIsReportedOnceAndLeavesHarmlessCalls) {
   const auto window = openTopLevel({10, 100, 400, 400});
   const auto popup = openPopup({50, 50, 100, 50});
-  inspector.reset();
+  probe.reset();
   xvfb.kill();
 
   const std::vector<Event> seen = drain();
@@ -80,7 +80,7 @@ TEST_F(LostScreen, KilledServerIsReportedOnceAndLeavesHarmlessCalls) {
 
 TEST_F(LostScreen, ServerKilledWhileDrawingEndsTheSameWay) {
   const auto window = openTopLevel({10, 100, 400, 400});
-  inspector.reset();
+  probe.reset();
   xvfb.kill();
   // Writes to the dead socket: no SIGPIPE may end us.
   for (int i = 0; i < 200; ++i) {

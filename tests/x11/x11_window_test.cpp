@@ -29,7 +29,7 @@ int field(const std::string& text, const std::string& label) {
 
 TEST_F(WithOpenbox, FrameLandsOnTheOuterRectangleWithTheAreaInside) {
   const auto window = openTopLevel(kMainFrame);
-  const unsigned long frame = inspector->topLevelOf(window);
+  const unsigned long frame = probe->topLevelOf(window);
   ASSERT_NE(frame, window) << "openbox did not frame the window";
 
   const std::string info = tool("xwininfo -id " + std::to_string(frame));
@@ -40,7 +40,7 @@ TEST_F(WithOpenbox, FrameLandsOnTheOuterRectangleWithTheAreaInside) {
   EXPECT_EQ(field(info, "Height:") + 2 * border, kMainFrame.height) << info;
 
   const display::FrameExtents extents = screen->frameExtents(window);
-  EXPECT_EQ(inspector->values(window, "_NET_FRAME_EXTENTS"),
+  EXPECT_EQ(probe->values(window, "_NET_FRAME_EXTENTS"),
             (std::vector<unsigned long>{unsigned(extents.left), unsigned(extents.right), unsigned(extents.top),
                                         unsigned(extents.bottom)}));
   EXPECT_GT(extents.top, extents.bottom) << "a caption bar above";
@@ -48,34 +48,34 @@ TEST_F(WithOpenbox, FrameLandsOnTheOuterRectangleWithTheAreaInside) {
   const Rect expected{kMainFrame.x + extents.left, kMainFrame.y + extents.top,
                       kMainFrame.width - extents.left - extents.right,
                       kMainFrame.height - extents.top - extents.bottom};
-  const Geometry client = inspector->geometry(window);
+  const Geometry client = probe->geometry(window);
   const Rect actual{client.x, client.y, client.width, client.height};
   EXPECT_TRUE(sameRect(actual, expected)) << describe(actual) << " " << describe(expected);
   EXPECT_TRUE(sameRect(screen->windowArea(window), expected)) << describe(screen->windowArea(window));
-  EXPECT_TRUE(inspector->viewable(window));
+  EXPECT_TRUE(probe->viewable(window));
   RecordProperty("frame_extents", std::to_string(extents.left) + "," + std::to_string(extents.right) + "," +
                                       std::to_string(extents.top) + "," + std::to_string(extents.bottom));
 }
 
 TEST_F(WithoutWindowManager, TopLevelOpensBareAtItsPlace) {
   const auto window = openTopLevel(kMainFrame);
-  EXPECT_EQ(inspector->topLevelOf(window), window);
-  const Geometry client = inspector->geometry(window);
+  EXPECT_EQ(probe->topLevelOf(window), window);
+  const Geometry client = probe->geometry(window);
   EXPECT_TRUE(sameRect({client.x, client.y, client.width, client.height}, kMainFrame));
   EXPECT_TRUE(sameRect(screen->windowArea(window), kMainFrame));
   const display::FrameExtents extents = screen->frameExtents(window);
   EXPECT_EQ(extents.left + extents.right + extents.top + extents.bottom, 0);
-  EXPECT_TRUE(inspector->viewable(window));
+  EXPECT_TRUE(probe->viewable(window));
 }
 
 TEST_F(WithoutWindowManager, FrameToldLateStillFitsTheOuterRectangle) {
-  inspector->pretendWindowManager();
+  probe->pretendWindowManager();
   const auto window = screen->createWindow({display::WindowKind::TopLevel, kMainFrame, "late"});
-  EXPECT_EQ(inspector->geometry(window).width, kMainFrame.width) << "no answer: no frame known yet";
-  inspector->setFrameExtents(window, 2, 3, 20, 6);
+  EXPECT_EQ(probe->geometry(window).width, kMainFrame.width) << "no answer: no frame known yet";
+  probe->setFrameExtents(window, 2, 3, 20, 6);
   collect(300);
   settle();
-  const Geometry client = inspector->geometry(window);
+  const Geometry client = probe->geometry(window);
   EXPECT_EQ(client.width, kMainFrame.width - 5);
   EXPECT_EQ(client.height, kMainFrame.height - 26);
   const display::FrameExtents extents = screen->frameExtents(window);
@@ -84,23 +84,23 @@ TEST_F(WithoutWindowManager, FrameToldLateStillFitsTheOuterRectangle) {
 
 TEST_F(WithOpenbox, WindowManagerReadsTitleClassProtocolsAndIcon) {
   const auto window = openTopLevel(kMainFrame);
-  EXPECT_EQ(inspector->bytes(window, "_NET_WM_NAME"), "Vexalune : Tonebell 1");
-  EXPECT_EQ(inspector->bytes(window, "WM_NAME"), "Vexalune : Tonebell 1");
-  EXPECT_EQ(inspector->bytes(window, "WM_CLASS"), std::string("tonebell\0Tonebell\0", 18));
-  EXPECT_TRUE(inspector->hasDeleteProtocol(window));
+  EXPECT_EQ(probe->bytes(window, "_NET_WM_NAME"), "Vexalune : Tonebell 1");
+  EXPECT_EQ(probe->bytes(window, "WM_NAME"), "Vexalune : Tonebell 1");
+  EXPECT_EQ(probe->bytes(window, "WM_CLASS"), std::string("tonebell\0Tonebell\0", 18));
+  EXPECT_TRUE(probe->hasDeleteProtocol(window));
 
   screen->setTitle(window, "Lecture \xC3\xA9t\xC3\xA9 \xE2\x82\xAC");  // "Lecture été €"
   settle();
-  EXPECT_EQ(inspector->bytes(window, "_NET_WM_NAME"), "Lecture \xC3\xA9t\xC3\xA9 \xE2\x82\xAC");
-  EXPECT_EQ(inspector->bytes(window, "WM_NAME"), "Lecture \xE9t\xE9 ?");
+  EXPECT_EQ(probe->bytes(window, "_NET_WM_NAME"), "Lecture \xC3\xA9t\xC3\xA9 \xE2\x82\xAC");
+  EXPECT_EQ(probe->bytes(window, "WM_NAME"), "Lecture \xE9t\xE9 ?");
   screen->setTitle(window, "\xFF" "ab\xC3");  // not UTF-8
   settle();
-  EXPECT_EQ(inspector->bytes(window, "WM_NAME"), "?ab?");
+  EXPECT_EQ(probe->bytes(window, "WM_NAME"), "?ab?");
 
   const display::Pixel icon[] = {0xFFFF0000, 0x00000000, 0xFF00FF00, 0x800000FF};
   screen->setIcon(window, 2, 2, icon);
   settle();
-  EXPECT_EQ(inspector->values(window, "_NET_WM_ICON"),
+  EXPECT_EQ(probe->values(window, "_NET_WM_ICON"),
             (std::vector<unsigned long>{2, 2, 0xFFFF0000, 0x00000000, 0xFF00FF00, 0x800000FF}));
 }
 
@@ -108,16 +108,16 @@ TEST_F(WithOpenbox, PopupSitsExactlyAtItsRectangleAboveTheFrames) {
   const auto main = openTopLevel(kMainFrame);
   constexpr Rect kAlert{120, 180, 200, 90};
   const auto popup = openPopup(kAlert);
-  EXPECT_EQ(inspector->topLevelOf(popup), popup) << "not reparented";
-  EXPECT_TRUE(inspector->overrideRedirect(popup));
-  EXPECT_TRUE(inspector->viewable(popup));
-  const Geometry placed = inspector->geometry(popup);
+  EXPECT_EQ(probe->topLevelOf(popup), popup) << "not reparented";
+  EXPECT_TRUE(probe->overrideRedirect(popup));
+  EXPECT_TRUE(probe->viewable(popup));
+  const Geometry placed = probe->geometry(popup);
   EXPECT_TRUE(sameRect({placed.x, placed.y, placed.width, placed.height}, kAlert));
   EXPECT_TRUE(sameRect(screen->windowArea(popup), kAlert));
   EXPECT_EQ(screen->frameExtents(popup).top, 0);
 
-  const std::vector<unsigned long> order = inspector->stacking();
-  const auto frameAt = std::find(order.begin(), order.end(), inspector->topLevelOf(main));
+  const std::vector<unsigned long> order = probe->stacking();
+  const auto frameAt = std::find(order.begin(), order.end(), probe->topLevelOf(main));
   const auto popupAt = std::find(order.begin(), order.end(), popup);
   ASSERT_NE(frameAt, order.end());
   ASSERT_NE(popupAt, order.end());
@@ -163,14 +163,14 @@ TEST_F(WithOpenbox, MovesAndResizesReportTheScreenArea) {
 
   tool("xdotool windowsize --sync " + std::to_string(window) + " 300 200");
   Rect reported = settled(300, 200);
-  Geometry actual = inspector->geometry(window);
+  Geometry actual = probe->geometry(window);
   EXPECT_TRUE(sameRect(reported, {actual.x, actual.y, 300, 200})) << describe(reported);
   EXPECT_TRUE(sameRect(screen->windowArea(window), {actual.x, actual.y, actual.width, actual.height}))
       << describe(screen->windowArea(window));
 
   tool("xdotool windowmove --sync " + std::to_string(window) + " 50 60");
   collect(500);
-  actual = inspector->geometry(window);
+  actual = probe->geometry(window);
   EXPECT_NE(actual.x, kMainFrame.x + screen->frameExtents(window).left) << "did not move";
   EXPECT_TRUE(sameRect(screen->windowArea(window), {actual.x, actual.y, 300, 200}))
       << describe(screen->windowArea(window)) << " at " << actual.x << "," << actual.y;

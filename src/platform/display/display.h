@@ -56,7 +56,7 @@ enum class WindowKind {
   Popup,     // unmanaged, undecorated, above the others (menus, alerts)
 };
 
-struct WindowSpec {
+struct WindowRequest {
   WindowKind kind = WindowKind::TopLevel;
   Rect outer;               // TopLevel: the frame's outer rectangle; Popup: the window itself
   std::string_view title;   // UTF-8
@@ -115,8 +115,8 @@ class Display {
   virtual int screenHeight() = 0;
 
   // Windows. A TopLevel window's native area is the frame's inside: the
-  // window manager's decorations lie around it, within spec.outer.
-  virtual NativeWindow createWindow(const WindowSpec& spec) = 0;
+  // window manager's decorations lie around it, within request.outer.
+  virtual NativeWindow createWindow(const WindowRequest& request) = 0;
   virtual void destroyWindow(NativeWindow window) = 0;
   virtual void showWindow(NativeWindow window) = 0;
   virtual void hideWindow(NativeWindow window) = 0;

@@ -111,16 +111,16 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* text, DWOR
     window->childRect = {x, y, x + width, y + height};
   } else {
     window->menu = menuOrId;
-    display::WindowSpec spec;
-    spec.kind = (style & WS_POPUP) ? display::WindowKind::Popup : display::WindowKind::TopLevel;
-    spec.outer = {x, y, width, height};
+    display::WindowRequest request;
+    request.kind = (style & WS_POPUP) ? display::WindowKind::Popup : display::WindowKind::TopLevel;
+    request.outer = {x, y, width, height};
     const std::string title = platform::cp1252ToUtf8(window->text);
-    spec.title = title;
-    window->native = screen().createWindow(spec);
+    request.title = title;
+    window->native = screen().createWindow(request);
     if (!window->native) return nullptr;
     window->nativeArea = screen().windowArea(window->native);
     window->frame = screen().frameExtents(window->native);
-    if (windowClass->icon && spec.kind == display::WindowKind::TopLevel)
+    if (windowClass->icon && request.kind == display::WindowKind::TopLevel)
       screen().setIcon(window->native, windowClass->icon->width, windowClass->icon->height,
                        windowClass->icon->pixels);
   }

@@ -282,19 +282,19 @@ MemoryWindow* MemoryDisplay::windowAt(int x, int y) {
   return nullptr;
 }
 
-NativeWindow MemoryDisplay::createWindow(const WindowSpec& spec) {
+NativeWindow MemoryDisplay::createWindow(const WindowRequest& request) {
   MemoryWindow w;
   w.id = nextId_++;
-  w.kind = spec.kind;
-  w.outer = spec.outer;
-  w.title = std::string(spec.title);
-  w.area = spec.outer;
-  if (spec.kind == WindowKind::TopLevel) {
-    w.area = {spec.outer.x + kFrame.left, spec.outer.y + kFrame.top,
-              spec.outer.width - kFrame.left - kFrame.right, spec.outer.height - kFrame.top - kFrame.bottom};
+  w.kind = request.kind;
+  w.outer = request.outer;
+  w.title = std::string(request.title);
+  w.area = request.outer;
+  if (request.kind == WindowKind::TopLevel) {
+    w.area = {request.outer.x + kFrame.left, request.outer.y + kFrame.top,
+              request.outer.width - kFrame.left - kFrame.right, request.outer.height - kFrame.top - kFrame.bottom};
   }
   // Popups stay above every TopLevel window.
-  if (spec.kind == WindowKind::Popup) {
+  if (request.kind == WindowKind::Popup) {
     windows_.push_back(w);
   } else {
     auto firstPopup = std::find_if(windows_.begin(), windows_.end(),

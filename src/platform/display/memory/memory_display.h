@@ -65,7 +65,7 @@ class MemoryDisplay : public Display {
   // Virtual time after which a program still running is taken as hung.
   void setTimeLimit(std::uint32_t milliseconds) { timeLimitMicros_ = std::uint64_t(milliseconds) * 1000; }
 
-  // Inspection.
+  // What the screen shows.
   Pixel pixel(int x, int y) const;
   const std::vector<MemoryWindow>& windows() const { return windows_; }
   const MemoryWindow* firstTopLevel() const;
@@ -78,7 +78,7 @@ class MemoryDisplay : public Display {
   // Display.
   int screenWidth() override { return width_; }
   int screenHeight() override { return height_; }
-  NativeWindow createWindow(const WindowSpec& spec) override;
+  NativeWindow createWindow(const WindowRequest& request) override;
   void destroyWindow(NativeWindow window) override;
   void showWindow(NativeWindow window) override;
   void hideWindow(NativeWindow window) override;

@@ -54,7 +54,7 @@ class X11Display final : public Display {
 
   int screenWidth() override { return screenWidth_; }
   int screenHeight() override { return screenHeight_; }
-  NativeWindow createWindow(const WindowSpec& spec) override;
+  NativeWindow createWindow(const WindowRequest& request) override;
   void destroyWindow(NativeWindow window) override;
   void showWindow(NativeWindow window) override;
   void hideWindow(NativeWindow window) override;

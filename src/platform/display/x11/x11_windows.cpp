@@ -100,10 +100,10 @@ void X11Display::noteFrameExtents(NativeWindow window, WindowState& state) {
                 unsigned(std::max(1, state.outer.height - e.top - e.bottom)));
 }
 
-NativeWindow X11Display::createWindow(const WindowSpec& spec) {
+NativeWindow X11Display::createWindow(const WindowRequest& request) {
   if (lost_) return 0;
-  const bool popup = spec.kind == WindowKind::Popup;
-  const Rect& outer = spec.outer;
+  const bool popup = request.kind == WindowKind::Popup;
+  const Rect& outer = request.outer;
   XSetWindowAttributes attributes = {};
   attributes.background_pixel = format_.fromRgb(255, 255, 255);
   attributes.border_pixel = 0;
@@ -119,7 +119,7 @@ NativeWindow X11Display::createWindow(const WindowSpec& spec) {
   if (!window) return 0;
 
   WindowState state;
-  state.kind = spec.kind;
+  state.kind = request.kind;
   state.parent = root_;
   state.area = {outer.x, outer.y, std::max(1, outer.width), std::max(1, outer.height)};
   if (!popup) {
@@ -155,7 +155,7 @@ NativeWindow X11Display::createWindow(const WindowSpec& spec) {
   state.draw = XftDrawCreate(x_, window, visual_, colormap_);
   const NativeWindow id = NativeWindow(window);
   windows_[id] = state;
-  setTitle(id, spec.title);
+  setTitle(id, request.title);
   return id;
 }
 

@@ -1,4 +1,4 @@
-#include "x_inspector.h"
+#include "x_probe.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -11,15 +11,15 @@ namespace {
 
 }  // namespace
 
-Inspector::Inspector(const std::string& display) : x_(XOpenDisplay(display.c_str())) {}
+Probe::Probe(const std::string& display) : x_(XOpenDisplay(display.c_str())) {}
 
-Inspector::~Inspector() {
+Probe::~Probe() {
   if (x_) XCloseDisplay(as(x_));
 }
 
-unsigned long Inspector::root() { return DefaultRootWindow(as(x_)); }
+unsigned long Probe::root() { return DefaultRootWindow(as(x_)); }
 
-Geometry Inspector::geometry(unsigned long window) {
+Geometry Probe::geometry(unsigned long window) {
   Geometry out;
   ::Window rootWindow = 0;
   ::Window child = 0;
@@ -37,7 +37,7 @@ Geometry Inspector::geometry(unsigned long window) {
   return out;
 }
 
-unsigned long Inspector::topLevelOf(unsigned long window) {
+unsigned long Probe::topLevelOf(unsigned long window) {
   ::Window current = window;
   for (;;) {
     ::Window rootWindow = 0;
@@ -51,7 +51,7 @@ unsigned long Inspector::topLevelOf(unsigned long window) {
   }
 }
 
-std::string Inspector::bytes(unsigned long window, const std::string& property) {
+std::string Probe::bytes(unsigned long window, const std::string& property) {
   Atom type = 0;
   int format = 0;
   unsigned long count = 0;
@@ -66,7 +66,7 @@ std::string Inspector::bytes(unsigned long window, const std::string& property) 
   return out;
 }
 
-std::vector<unsigned long> Inspector::values(unsigned long window, const std::string& property) {
+std::vector<unsigned long> Probe::values(unsigned long window, const std::string& property) {
   Atom type = 0;
   int format = 0;
   unsigned long count = 0;
@@ -84,17 +84,17 @@ std::vector<unsigned long> Inspector::values(unsigned long window, const std::st
   return out;
 }
 
-bool Inspector::overrideRedirect(unsigned long window) {
+bool Probe::overrideRedirect(unsigned long window) {
   XWindowAttributes attributes;
   return XGetWindowAttributes(as(x_), window, &attributes) && attributes.override_redirect;
 }
 
-bool Inspector::viewable(unsigned long window) {
+bool Probe::viewable(unsigned long window) {
   XWindowAttributes attributes;
   return XGetWindowAttributes(as(x_), window, &attributes) && attributes.map_state == IsViewable;
 }
 
-bool Inspector::hasDeleteProtocol(unsigned long window) {
+bool Probe::hasDeleteProtocol(unsigned long window) {
   Atom* protocols = nullptr;
   int count = 0;
   bool found = false;
@@ -106,7 +106,7 @@ bool Inspector::hasDeleteProtocol(unsigned long window) {
   return found;
 }
 
-std::vector<unsigned long> Inspector::stacking() {
+std::vector<unsigned long> Probe::stacking() {
   ::Window rootWindow = 0;
   ::Window parent = 0;
   ::Window* children = nullptr;
@@ -119,7 +119,7 @@ std::vector<unsigned long> Inspector::stacking() {
   return out;
 }
 
-void Inspector::pretendWindowManager() {
+void Probe::pretendWindowManager() {
   ::Display* x = as(x_);
   const ::Window check = XCreateSimpleWindow(x, root(), 0, 0, 1, 1, 0, 0, 0);
   const Atom name = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
@@ -128,7 +128,7 @@ void Inspector::pretendWindowManager() {
   XSync(x, False);
 }
 
-void Inspector::setFrameExtents(unsigned long window, long left, long right, long top, long bottom) {
+void Probe::setFrameExtents(unsigned long window, long left, long right, long top, long bottom) {
   ::Display* x = as(x_);
   const long extents[] = {left, right, top, bottom};
   XChangeProperty(x, window, XInternAtom(x, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32, PropModeReplace,

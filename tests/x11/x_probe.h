@@ -16,12 +16,12 @@ struct Geometry {
   int border = 0;
 };
 
-class Inspector {
+class Probe {
  public:
-  explicit Inspector(const std::string& display);
-  ~Inspector();
-  Inspector(const Inspector&) = delete;
-  Inspector& operator=(const Inspector&) = delete;
+  explicit Probe(const std::string& display);
+  ~Probe();
+  Probe(const Probe&) = delete;
+  Probe& operator=(const Probe&) = delete;
 
   bool connected() const { return x_ != nullptr; }
   Geometry geometry(unsigned long window);
