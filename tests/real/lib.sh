@@ -127,6 +127,7 @@ start_program() {
   pids="$program $pids"
   wait_for xdotool search --name "Vexalune : Tonebell 1"
   main=$(xdotool search --name "Vexalune : Tonebell 1" | head -n 1)
+  [ -n "$main" ] || { echo "the program showed no window" >&2; return 1; }
   if [ "${1:-}" != bare ]; then
     # openbox may not focus a new window at once.
     for _ in $(seq 100); do
