@@ -4,7 +4,7 @@
 
 #include "app/maker.h"
 #include "platform/win/input.h"
-#include "platform/win/keys.h"
+#include "platform/display/virtual_keys.h"
 #include "screen/text_console.h"
 
 namespace {

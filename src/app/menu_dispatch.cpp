@@ -4,7 +4,7 @@
 
 #include "app/about_box.h"
 #include "app/help_screen.h"
-#include "app/main_window.h"
+#include "main_window/main_window.h"
 #include "app/menu_table.h"
 #include "app/program.h"
 #include "platform/win/menu.h"

@@ -1,6 +1,6 @@
 #include "app/menu_setup.h"
 
-#include "app/main_window.h"
+#include "main_window/main_window.h"
 #include "app/menu_dispatch.h"
 #include "app/menu_table.h"
 #include "app/program.h"

@@ -1,13 +1,10 @@
 #include "app/program.h"
 
-#include <cstdio>
-#include <cstdlib>
-
-#include "app/main_window.h"
 #include "app/menu_setup.h"
 #include "app/program_classes.h"
-#include "app/window_delivery.h"
-#include "platform/process.h"
+#include "main_window/main_window.h"
+#include "main_window/program_end.h"
+#include "main_window/window_delivery.h"
 #include "platform/win/win.h"
 #include "player/midi_port.h"
 #include "player/startup_folder.h"
@@ -21,6 +18,7 @@ constexpr const char* kStartHint = "Allez \xE0 G\xE9n\xE9ral puis Lecture !";
 int programEntry(HINSTANCE instance) {
   ProgramClasses::registerAll(instance);
   MainWindow::open();
+  TextConsole::setUp(MainWindow::handle(), MainWindow::surface());
   MainWindow::setCaption(kCaption);
   installMenu();
   StartupFolder::capture();
@@ -45,24 +43,4 @@ void quitProgram() {
   MidiPort::close();
   MainWindow::close();
   endProgram(0);
-}
-
-void endProgram(int exitCode) {
-  if (IsWindow(MainWindow::handle())) DestroyWindow(MainWindow::handle());
-  ProgramClasses::unregisterAll();
-  platform::exitProcess(exitCode & 0xFF);
-}
-
-void fatalError(int errorNumber) {
-  char text[64];
-  std::snprintf(text, sizeof text, "Erreur fatale de Tonebell %c%03d", errorNumber < 0 ? '-' : ' ',
-                std::abs(errorNumber) % 1000);
-  MessageBox(nullptr, text, nullptr, MB_OK | MB_ICONHAND);
-  endProgram(errorNumber);
-}
-
-void checkBreak() {
-  if (!(GetAsyncKeyState(VK_CANCEL) & 0x8000)) return;
-  if (MessageBox(MainWindow::handle(), "Stop ?", nullptr, MB_YESNO | MB_ICONHAND | MB_TASKMODAL) != IDNO)
-    fatalError(-128);
 }

@@ -1,13 +1,11 @@
 #pragma once
-// The program's window classes, named for this running copy.
+// Entering the program's two window classes, named for this running copy:
+// the main window's and the alert's.
 
 #include "platform/win/types.h"
 
 namespace ProgramClasses {
 
 void registerAll(HINSTANCE instance);
-void unregisterAll();
-HINSTANCE instance();
-const char* mainClassName();
 
 }  // namespace ProgramClasses

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/program.h"
+#include "main_window/program_end.h"
 #include "platform/dos/dos_call.h"
 #include "player/card_file.h"
 #include "player/card_line_reader.h"

@@ -1,6 +1,6 @@
 #include "player/note_player.h"
 
-#include "app/main_window.h"
+#include "main_window/main_window.h"
 #include "platform/win/win.h"
 #include "player/midi_port.h"
 #include "screen/text_console.h"

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/window_delivery.h"
+#include "main_window/class_registry.h"
+#include "main_window/window_delivery.h"
 #include "platform/win/win.h"
 #include "screen/alert_labels.h"
 #include "screen/alert_layout.h"
@@ -18,6 +19,7 @@ constexpr int kTextId = -1;
 
 std::string className;
 HINSTANCE programInstance = 0;
+WNDPROC mainProcedure = nullptr;
 
 struct OpenAlert {
   HWND window = nullptr;
@@ -159,6 +161,44 @@ std::int16_t runAlert(HWND alert, int defaultButton) {
   return *open.result;
 }
 
+// The alert's own cases; false for any other window or message, which the
+// main window's procedure handles as usual.
+bool handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (!window || window != open.window) return false;
+  result = 0;
+  if (message >= WM_KEYFIRST && message <= WM_KEYLAST) return true;  // never into the keyboard buffer
+  switch (message) {
+    case WM_PAINT:
+      DefWindowProc(window, message, wParam, lParam);
+      if (open.icon) DrawIcon(GetDC(window), open.iconAt.x, open.iconAt.y, open.icon);
+      return true;
+    case WM_ERASEBKGND: {
+      RECT all;
+      GetClientRect(window, &all);
+      FillRect(reinterpret_cast<HDC>(wParam), &all, GetStockObject(LTGRAY_BRUSH));
+      result = 1;
+      return true;
+    }
+    case WM_CTLCOLOR:
+      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+      result = reinterpret_cast<LRESULT>(GetStockObject(LTGRAY_BRUSH));
+      return true;
+    case WM_COMMAND:
+      if (HIWORD(wParam) != BN_CLICKED) return false;
+      open.result = std::int16_t(LOWORD(wParam));
+      return true;
+    case WM_CLOSE:
+    case WM_SYSCOMMAND:
+    case WM_DESTROY: return true;
+    default: return false;
+  }
+}
+
+LRESULT alertProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT result = 0; handleMessage(window, message, wParam, lParam, result)) return result;
+  return mainProcedure ? mainProcedure(window, message, wParam, lParam) : DefWindowProc(window, message, wParam, lParam);
+}
+
 }  // namespace
 
 std::int16_t show(std::int16_t iconKind, std::string_view text, std::int16_t defaultButton, std::string_view labels) {
@@ -191,44 +231,13 @@ std::int16_t show(std::int16_t iconKind, std::string_view text, std::int16_t def
 
 void registerClass(const WNDCLASS& mainClass) {
   programInstance = mainClass.instance;
+  mainProcedure = mainClass.windowProc;
   className = "Tonebell.Alert." + std::to_string(mainClass.instance);
   WNDCLASS alertClass = mainClass;
   alertClass.style |= CS_SAVEBITS;
+  alertClass.windowProc = alertProcedure;
   alertClass.className = className.c_str();
-  RegisterClass(&alertClass);
-}
-
-void unregisterClass() { UnregisterClass(className.c_str(), programInstance); }
-
-bool handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-  if (!window || window != open.window) return false;
-  result = 0;
-  if (message >= WM_KEYFIRST && message <= WM_KEYLAST) return true;  // never into the keyboard buffer
-  switch (message) {
-    case WM_PAINT:
-      DefWindowProc(window, message, wParam, lParam);
-      if (open.icon) DrawIcon(GetDC(window), open.iconAt.x, open.iconAt.y, open.icon);
-      return true;
-    case WM_ERASEBKGND: {
-      RECT all;
-      GetClientRect(window, &all);
-      FillRect(reinterpret_cast<HDC>(wParam), &all, GetStockObject(LTGRAY_BRUSH));
-      result = 1;
-      return true;
-    }
-    case WM_CTLCOLOR:
-      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-      result = reinterpret_cast<LRESULT>(GetStockObject(LTGRAY_BRUSH));
-      return true;
-    case WM_COMMAND:
-      if (HIWORD(wParam) != BN_CLICKED) return false;
-      open.result = std::int16_t(LOWORD(wParam));
-      return true;
-    case WM_CLOSE:
-    case WM_SYSCOMMAND:
-    case WM_DESTROY: return true;
-    default: return false;
-  }
+  ClassRegistry::enter(alertClass);
 }
 
 }  // namespace AlertBox

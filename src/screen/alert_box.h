@@ -17,13 +17,8 @@ namespace AlertBox {
 std::int16_t show(std::int16_t iconKind, std::string_view text, std::int16_t defaultButton, std::string_view labels);
 
 // The alert's window class: the main window's class with CS_SAVEBITS and a
-// name of its own for this running copy.
+// name of its own for this running copy. Its procedure handles the alert's
+// own cases and gives every other message to the main class's procedure.
 void registerClass(const WNDCLASS& mainClass);
-void unregisterClass();
-
-// The alert's own cases of the program's window procedure, to be tried
-// first; false for any other window or message, which the procedure handles
-// as usual.
-bool handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
 }  // namespace AlertBox

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/about_box.h"
-#include "app/main_window.h"
+#include "main_window/main_window.h"
 #include "app/program_classes.h"
 #include "platform/win/desktop_state.h"
 #include "platform/win/standard_icons.h"
@@ -27,6 +27,7 @@ TEST(AboutBox, ShowsNameAndAddressWithOneButtonAndLeavesTheConsole) {
   testing_support::DesktopFixture fixture;
   ProgramClasses::registerAll(1);
   MainWindow::open();
+  TextConsole::setUp(MainWindow::handle(), MainWindow::surface());
   TextConsole::printLine("texte sous la bo\xEEte");
   auto& screen = fixture.screen();
   const std::vector<display::Pixel> before = [&] {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window.h"
+#include "main_window/main_window.h"
 #include "app/program_classes.h"
 #include "platform/midi/midi_recorder.h"
 #include "platform/win/desktop_state.h"
@@ -35,6 +35,7 @@ class CardPlaybackTest : public ::testing::Test {
     platform::useMidiRecorder(midi);
     ProgramClasses::registerAll(1);
     MainWindow::open();
+    TextConsole::setUp(MainWindow::handle(), MainWindow::surface());
     StartupFolder::capture();
     MidiPort::open();
     start = fixture.screen().millis();

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/help_screen.h"
-#include "app/main_window.h"
+#include "main_window/main_window.h"
 #include "app/program_classes.h"
 #include "platform/win/win.h"
 #include "screen/text_console.h"
@@ -16,6 +16,7 @@ class HelpScreenTest : public ::testing::Test {
   HelpScreenTest() {
     ProgramClasses::registerAll(1);
     MainWindow::open();
+    TextConsole::setUp(MainWindow::handle(), MainWindow::surface());
     start = fixture.screen().millis();
   }
 

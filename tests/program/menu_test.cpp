@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window.h"
+#include "main_window/main_window.h"
 #include "platform/win/desktop_state.h"
 #include "platform/win/menu_look.h"
 #include "platform/win/menu_object.h"

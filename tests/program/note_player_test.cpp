@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/keyboard_buffer.h"
-#include "app/main_window.h"
+#include "main_window/keyboard_buffer.h"
+#include "main_window/main_window.h"
 #include "app/program_classes.h"
 #include "platform/midi/midi_recorder.h"
 #include "platform/win/win.h"
@@ -24,6 +24,7 @@ class NotePlayerTest : public ::testing::Test {
     platform::useMidiRecorder(midi);
     ProgramClasses::registerAll(1);
     MainWindow::open();
+    TextConsole::setUp(MainWindow::handle(), MainWindow::surface());
     MidiPort::open();
     start = fixture.screen().millis();
   }

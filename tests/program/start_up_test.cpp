@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/keyboard_buffer.h"
-#include "app/main_window.h"
+#include "main_window/keyboard_buffer.h"
+#include "main_window/main_window.h"
 #include "platform/win/win.h"
 #include "support/program_run.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/main_window.h"
+#include "main_window/main_window.h"
 #include "app/program_classes.h"
 #include "platform/win/win.h"
 #include "screen/text_console.h"
@@ -18,6 +18,7 @@ class TextConsoleTest : public ::testing::Test {
   TextConsoleTest() {
     ProgramClasses::registerAll(1);
     MainWindow::open();
+    TextConsole::setUp(MainWindow::handle(), MainWindow::surface());
   }
 
   RECT client() const {

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "app/main_window.h"
+#include "main_window/main_window.h"
 #include "app/program.h"
 #include "platform/win/window.h"
 

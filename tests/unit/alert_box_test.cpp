@@ -24,8 +24,6 @@ struct Seen {
 Seen seen;
 
 LRESULT procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  LRESULT result = 0;
-  if (AlertBox::handleMessage(window, message, wParam, lParam, result)) return result;
   if (message >= WM_KEYFIRST && message <= WM_KEYLAST) seen.keyMessages.push_back(message);
   if (message == WM_PAINT) ++seen.mainPaints;
   if (message == WM_CLOSE) return 0;
@@ -394,7 +392,7 @@ TEST_F(AlertBoxTest, AQuitMessageIsIgnored) {
 }
 
 TEST_F(AlertBoxTest, WithoutItsClassNothingIsMadeAndTheResultIsZero) {
-  AlertBox::unregisterClass();
+  UnregisterClass("Tonebell.Alert.7", kInstance);
   const std::size_t windows = screen().windows().size();
   EXPECT_EQ(AlertBox::show(1, kMissingFile, 1, " OK "), 0);
   EXPECT_EQ(screen().windows().size(), windows);

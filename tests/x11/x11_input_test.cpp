@@ -4,7 +4,7 @@
 
 #include <signal.h>
 
-#include "platform/win/keys.h"
+#include "platform/display/virtual_keys.h"
 #include "x11_fixture.h"
 
 namespace x11test {

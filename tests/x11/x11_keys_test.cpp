@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/display/x11/x11_keys.h"
-#include "platform/win/keys.h"
+#include "platform/display/virtual_keys.h"
 
 namespace {
 

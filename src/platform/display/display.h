@@ -94,7 +94,7 @@ struct Event {
   int rootY = 0;
   Button button = Button::None;
   unsigned modifiers = 0;
-  int virtualKey = 0;       // our virtual-key code (platform/win/keys.h)
+  int virtualKey = 0;       // our virtual-key code (virtual_keys.h)
   int character = -1;       // the Windows-1252 byte the key types, -1 for none
   int scanCode = 0;
 };

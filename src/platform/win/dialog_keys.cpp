@@ -7,7 +7,7 @@
 #include "platform/win/controls.h"
 #include "platform/win/desktop_state.h"
 #include "platform/win/dialog.h"
-#include "platform/win/keys.h"
+#include "platform/display/virtual_keys.h"
 #include "platform/win/messages.h"
 #include "platform/win/queue.h"
 #include "platform/win/window.h"

@@ -10,7 +10,7 @@
 #include "platform/win/controls.h"
 #include "platform/win/desktop_state.h"
 #include "platform/win/input_routing.h"
-#include "platform/win/keys.h"
+#include "platform/display/virtual_keys.h"
 #include "platform/win/menu.h"
 #include "platform/win/menu_bar.h"
 #include "platform/win/menu_look.h"

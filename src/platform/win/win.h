@@ -4,7 +4,7 @@
 #include "platform/win/dialog.h"
 #include "platform/win/gdi.h"
 #include "platform/win/input.h"
-#include "platform/win/keys.h"
+#include "platform/display/virtual_keys.h"
 #include "platform/win/menu.h"
 #include "platform/win/message_box.h"
 #include "platform/win/messages.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/clock.h"
-#include "platform/win/keys.h"
+#include "platform/display/virtual_keys.h"
 
 namespace display {
 namespace {

@@ -6,7 +6,7 @@
 #include <X11/keysym.h>
 
 #include "platform/cp1252.h"
-#include "platform/win/keys.h"
+#include "platform/display/virtual_keys.h"
 
 namespace display {
 namespace {

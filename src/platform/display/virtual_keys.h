@@ -1,5 +1,5 @@
 #pragma once
-// Virtual-key codes. Letters and digits are their capital ASCII codes.
+// Virtual-key codes, shared by the screens and win/. Letters and digits are their capital ASCII codes.
 
 enum : int {
   VK_LBUTTON = 0x01,

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/win/types.h"
+#include "platform/win/window.h"
 
 // What the last delivered window message did.
 struct EventSlot {
@@ -40,6 +40,12 @@ using MenuHandler = void (*)();
 
 namespace MainWindow {
 
+// The main window's class, named for this running copy; the icon resource
+// must be set first.
+void registerClass(HINSTANCE instance);
+const WNDCLASS& mainClass();
+// Creates and shows the window and takes its drawing surface; the console
+// is set up on it by the caller.
 void open();
 void setCaption(std::string_view text);
 void close();

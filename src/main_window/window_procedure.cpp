@@ -1,11 +1,10 @@
-#include "app/window_procedure.h"
+#include "main_window/window_procedure.h"
 
 #include <cstdint>
 
-#include "app/keyboard_buffer.h"
-#include "app/main_window.h"
+#include "main_window/keyboard_buffer.h"
+#include "main_window/main_window.h"
 #include "platform/win/win.h"
-#include "screen/alert_box.h"
 
 namespace {
 
@@ -32,7 +31,6 @@ void scrolled(HWND window, int bar, WPARAM wParam, EventSlot& slot) {
 }  // namespace
 
 LRESULT mainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (LRESULT result = 0; AlertBox::handleMessage(window, message, wParam, lParam, result)) return result;
   EventSlot& slot = MainWindow::eventSlot();
   switch (message) {
     case WM_CLOSE:

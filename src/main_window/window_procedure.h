@@ -1,5 +1,6 @@
 #pragma once
-// The window procedure of the main window (and of the alert's windows).
+// The window procedure of the main window; the alert's windows hand it
+// what they do not handle themselves.
 
 #include "platform/win/types.h"
 

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "app/main_window.h"
+#include "main_window/main_window.h"
 
 namespace KeyboardBuffer {
 

@@ -1,13 +1,13 @@
-#include "app/main_window.h"
+#include "main_window/main_window.h"
 
 #include <string>
 
-#include "app/keyboard_buffer.h"
-#include "app/program.h"
-#include "app/program_classes.h"
-#include "app/window_delivery.h"
+#include "main_window/class_registry.h"
+#include "main_window/keyboard_buffer.h"
+#include "main_window/program_end.h"
+#include "main_window/window_delivery.h"
+#include "main_window/window_procedure.h"
 #include "platform/win/win.h"
-#include "screen/text_console.h"
 
 namespace MainWindow {
 namespace {
@@ -16,6 +16,8 @@ constexpr std::size_t kCaptionLimit = 127;
 // After this long without a handled message, a key poll lets everything through.
 constexpr DWORD kDeliverAllAfter = 100000;
 
+std::string className;
+WNDCLASS windowClass;
 HWND window = nullptr;
 HDC drawingSurface = nullptr;
 EventSlot slot;
@@ -23,20 +25,33 @@ MenuHandler menuHandler = nullptr;
 
 }  // namespace
 
+void registerClass(HINSTANCE instance) {
+  className = "Tonebell.Main." + std::to_string(instance);
+  windowClass = WNDCLASS{};
+  windowClass.style = CS_HREDRAW | CS_VREDRAW;
+  windowClass.windowProc = mainWindowProcedure;
+  windowClass.instance = instance;
+  windowClass.icon = LoadIcon(instance, 1);
+  windowClass.cursor = LoadCursor(0, IDC_ARROW);
+  windowClass.background = GetSysColorBrush(COLOR_WINDOW);
+  windowClass.className = className.c_str();
+  ClassRegistry::enter(windowClass);
+}
+
+const WNDCLASS& mainClass() { return windowClass; }
+
 void open() {
   slot = {};
   menuHandler = nullptr;
   KeyboardBuffer::clear();
-  window = CreateWindow(ProgramClasses::mainClassName(), "",
-                        WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL, 10, 100, 400, 400, nullptr, nullptr,
-                        ProgramClasses::instance(), nullptr);
+  window = CreateWindow(className.c_str(), "", WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL, 10, 100, 400,
+                        400, nullptr, nullptr, windowClass.instance, nullptr);
   if (!window) fatalError(-12);
   ShowWindow(window, SW_SHOWNORMAL);
   SetScrollRange(window, SB_VERT, 0, 1000, true);
   SetScrollRange(window, SB_HORZ, 0, 1000, true);
   drawingSurface = GetDC(window);
   if (!drawingSurface) fatalError(-12);
-  TextConsole::setUp(window, drawingSurface);
   WindowDelivery::setLastMessageTime(GetCurrentTime());
 }
 

@@ -1,6 +1,6 @@
-#include "app/window_delivery.h"
+#include "main_window/window_delivery.h"
 
-#include "app/main_window.h"
+#include "main_window/main_window.h"
 #include "platform/win/queue.h"
 
 namespace WindowDelivery {

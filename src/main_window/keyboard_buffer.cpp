@@ -1,4 +1,4 @@
-#include "app/keyboard_buffer.h"
+#include "main_window/keyboard_buffer.h"
 
 #include <array>
 
