@@ -5,16 +5,15 @@
 namespace platform {
 namespace {
 
-std::uint64_t monotonicMicros() {
-  static const std::uint64_t start = [] {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return std::uint64_t(ts.tv_sec) * 1000000u + std::uint64_t(ts.tv_nsec) / 1000u;
-  }();
+std::uint64_t systemMonotonicMicros() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  return std::uint64_t(ts.tv_sec) * 1000000u + std::uint64_t(ts.tv_nsec) / 1000u - start;
+  return std::uint64_t(ts.tv_sec) * 1000000u + std::uint64_t(ts.tv_nsec) / 1000u;
 }
+
+const std::uint64_t start = systemMonotonicMicros();
+
+std::uint64_t monotonicMicros() { return systemMonotonicMicros() - start; }
 
 ClockSource source = monotonicMicros;
 
@@ -25,5 +24,7 @@ std::uint64_t clockMicros() { return source(); }
 std::uint32_t clockMillis() { return static_cast<std::uint32_t>(source() / 1000u); }
 
 void setClockSource(ClockSource newSource) { source = newSource ? newSource : monotonicMicros; }
+
+std::uint64_t monotonicMicrosOf(std::uint64_t clockMicros) { return clockMicros + start; }
 
 }  // namespace platform

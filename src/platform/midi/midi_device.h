@@ -13,8 +13,9 @@ class MidiDevice {
   virtual bool open() = 0;  // false: nothing to play on
   // 0xFFFF is full volume; false when the device has no volume.
   virtual bool setVolume(std::uint16_t left, std::uint16_t right) = 0;
-  // One complete message: a status byte and its data bytes.
-  virtual void send(const std::uint8_t* bytes, std::size_t count) = 0;
+  // One complete message: a status byte and its data bytes, and the moment
+  // it belongs to on the platform's clock (clock.h), in microseconds.
+  virtual void send(const std::uint8_t* bytes, std::size_t count, std::uint64_t atMicros) = 0;
   // Delivers everything sent before returning.
   virtual void close() = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/midi/midi_out.h"
 
 #include "platform/activity.h"
+#include "platform/clock.h"
 #include "platform/midi/midi_device.h"
 #include "platform/midi/short_message.h"
 
@@ -49,7 +50,7 @@ MMRESULT midiOutShortMsg(HMIDIOUT handle, DWORD message) {
   if (!isOpen(handle)) return MMSYSERR_INVALHANDLE;
   const platform::ShortMessageBytes wire = platform::unpackShortMessage(message);
   if (wire.count == 0) return MMSYSERR_INVALPARAM;
-  output.device->send(wire.bytes.data(), wire.count);
+  output.device->send(wire.bytes.data(), wire.count, platform::clockMicros());
   platform::markActivity();
   return MMSYSERR_NOERROR;
 }

@@ -20,14 +20,14 @@ namespace platform {
 
 struct RecordedMidi {
   std::vector<std::uint8_t> bytes;  // status byte and its data bytes
-  std::uint32_t time = 0;           // platform::clockMillis() at the send
+  std::uint32_t time = 0;           // the message's moment, in milliseconds of the platform clock
 };
 
 class MidiRecorder : public MidiDevice {
  public:
   bool open() override;
   bool setVolume(std::uint16_t left, std::uint16_t right) override;
-  void send(const std::uint8_t* bytes, std::size_t count) override;
+  void send(const std::uint8_t* bytes, std::size_t count, std::uint64_t atMicros) override;
   void close() override;
 
   // Forgets everything recorded, and opens normally again.

@@ -55,7 +55,7 @@ class AlsaOutput : public MidiDevice {
   bool setVolume(std::uint16_t, std::uint16_t) override { return false; }
 
   // RtMidi hands each event straight to the sequencer and drains its output.
-  void send(const std::uint8_t* bytes, std::size_t count) override {
+  void send(const std::uint8_t* bytes, std::size_t count, std::uint64_t) override {
     if (out_) out_->sendMessage(bytes, count);
   }
 

@@ -64,7 +64,7 @@ class JackOutput : public MidiDevice {
 
   bool setVolume(std::uint16_t, std::uint16_t) override { return false; }
 
-  void send(const std::uint8_t* bytes, std::size_t count) override {
+  void send(const std::uint8_t* bytes, std::size_t count, std::uint64_t) override {
     if (!client_ || gone_.load() || count > sizeof(QueuedEvent::bytes)) return;
     std::lock_guard lock(mutex_);
     if (!active_ && !wake()) return;

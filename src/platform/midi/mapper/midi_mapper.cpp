@@ -26,7 +26,9 @@ class MidiMapper : public MidiDevice {
 
   bool setVolume(std::uint16_t left, std::uint16_t right) override { return output_->setVolume(left, right); }
 
-  void send(const std::uint8_t* bytes, std::size_t count) override { output_->send(bytes, count); }
+  void send(const std::uint8_t* bytes, std::size_t count, std::uint64_t atMicros) override {
+    output_->send(bytes, count, atMicros);
+  }
 
   void close() override {
     output_->close();

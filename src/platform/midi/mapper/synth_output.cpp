@@ -76,7 +76,7 @@ class SynthOutput : public MidiDevice {
     return true;
   }
 
-  void send(const std::uint8_t* bytes, std::size_t count) override {
+  void send(const std::uint8_t* bytes, std::size_t count, std::uint64_t) override {
     if (!synth_ || count == 0) return;
     {
       const std::lock_guard<std::mutex> lock(mutex_);
