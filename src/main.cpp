@@ -1,16 +1,27 @@
-// The real program: the X11 screen and the MIDI mapper.
+// The real program: the command line, then the X11 screen and the MIDI mapper.
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/program.h"
+#include "command_line/command_line.h"
 #include "platform/display/x11/x11_display.h"
 #include "platform/midi/mapper/midi_mapper.h"
 #include "platform/win/desktop.h"
 
-int main() {
+int main(int argc, char** argv) {
+  const CommandLine::Options options = CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
+  switch (options.action) {
+    case CommandLine::Action::Help: std::fputs(CommandLine::usage(), stdout); return 0;
+    case CommandLine::Action::Version: std::fputs(CommandLine::version(), stdout); return 0;
+    case CommandLine::Action::Error:
+      std::fprintf(stderr, "tonebell: %s\n%s", options.error.c_str(), CommandLine::usage());
+      return 2;
+    case CommandLine::Action::Run: break;
+  }
   std::string error;
   auto screen = display::openX11Display(error);
   if (!screen) {

@@ -1,0 +1,26 @@
+#pragma once
+// The real program's command line. The program itself reads none; the
+// options choose what the platform under it does, or print and exit.
+
+#include <string>
+#include <vector>
+
+namespace CommandLine {
+
+enum class Action {
+  Run,      // open the window and run the program
+  Help,     // print the usage on stdout, exit 0
+  Version,  // print the version on stdout, exit 0
+  Error,    // print error and the usage on stderr, exit 2
+};
+
+struct Options {
+  Action action = Action::Run;
+  std::string error;  // one line, for Action::Error
+};
+
+Options parse(const std::vector<std::string>& arguments);  // without the program's name
+const char* usage();
+const char* version();
+
+}  // namespace CommandLine
