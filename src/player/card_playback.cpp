@@ -87,7 +87,6 @@ void CardPlayback() {
   const std::uint16_t handle = openCardFile();
   playCardLines(handle);
   closeCardFile(handle);
-  while (!NotePlayer::pollStopRequest()) {
-  }
+  while (!NotePlayer::pollStopRequest()) NotePlayer::waitForStopRequest();
   TextConsole::clear();
 }

@@ -61,8 +61,19 @@ void pauseTicks(std::uint16_t count) {
     // The break cuts the note short; the next key poll asks "Stop ?" while
     // the key is still held.
     if (GetAsyncKeyState(VK_CANCEL) != 0) return;
-    if (static_cast<std::int32_t>(GetCurrentTime() - target) >= 0) return;
+    const DWORD now = GetCurrentTime();
+    if (static_cast<std::int32_t>(now - target) >= 0) return;
+    // Only the break key or the clock ends the pause.
+    MsgWaitForMultipleObjects(0, nullptr, false, target - now, QS_KEY);
   }
+}
+
+void waitForStopRequest() {
+  if (MainWindow::keyInputWaiting()) return;
+  if (const auto untilAll = MainWindow::millisUntilDeliverAll())
+    MsgWaitForMultipleObjects(0, nullptr, false, *untilAll, QS_KEY | QS_MOUSEBUTTON);
+  else
+    MsgWaitForMultipleObjects(0, nullptr, false, INFINITE, QS_ALLINPUT);
 }
 
 }  // namespace NotePlayer
