@@ -60,6 +60,8 @@ CardLineReader::FullLineEnd CardLineReader::fullLineEnd(bool quoted) {
     if (second == kComma) return {2, true};
     if (second == kLineFeed) return {2, false};
     if (second == kCarriageReturn && peek(2) == kLineFeed) return {3, false};
+    // Two quotes and a comma: the comma takes one, the ending rules the other.
+    if (second == kQuote && peek(2) == kComma) return {3, false};
   }
   return {0, false};
 }
