@@ -23,7 +23,7 @@ CardLineReader::CardLineReader(std::uint16_t handle)
         r.cx = static_cast<std::uint16_t>(size);
         r.buffer = buffer;
         DOS3Call(r);
-        return r.carry ? -1 : int(r.ax);
+        return r.carry ? -r.systemError : int(r.ax);
       }) {}
 
 CardLineReader::CardLineReader(ByteSource source) : source_(std::move(source)) {}
@@ -35,7 +35,10 @@ int CardLineReader::peek(int ahead) {
     position_ = 0;
     size_ = kept;
     const int count = source_(buffer_.data() + size_, kChunk);
-    if (count < 0) failed_ = true;
+    if (count < 0) {
+      failed_ = true;
+      readError_ = -count;
+    }
     if (count <= 0)
       sourceDone_ = true;
     else

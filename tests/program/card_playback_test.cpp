@@ -164,6 +164,28 @@ TEST_F(CardPlaybackTest, MissingFilePathWithABarStaysOnOneLine) {
   EXPECT_NE(text.find("a|b\\tonebell.txt"), std::string::npos) << text;
 }
 
+// The folder's letters that have no Windows-1252 form show as "?"; its card
+// file plays all the same.
+TEST_F(CardPlaybackTest, FolderWithoutAWindows1252NameShowsQuestionMarks) {
+  const fs::path music = folder / "\xD0\x9C\xD1\x83\xD0\xB7\xD1\x8B\xD0\xBA\xD0\xB0";  // Музыка
+  fs::create_directory(music);
+  fs::current_path(music);
+  StartupFolder::capture();
+  std::string text;
+  fixture.screen().call(start + 100, [&] { text = alertText(); });
+  fixture.screen().keyPress(start + 200, VK_RETURN, 13);
+  CardPlayback();
+  std::string parent = "C:" + folder.string();
+  for (char& c : parent)
+    if (c == '/') c = '\\';
+  EXPECT_EQ(text, "Il manque la carte musicale\n" + parent + "\\??????\\tonebell.txt");
+
+  std::ofstream(music / "tonebell.txt", std::ios::binary) << "ab\n";
+  fixture.screen().keyPress(fixture.screen().millis() + 1000, VK_ESCAPE, 27);
+  CardPlayback();
+  EXPECT_EQ(linesPlayed(), (std::vector<std::string>{"ab"}));
+}
+
 TEST_F(CardPlaybackTest, FolderAndFifoCountAsMissing) {
   fs::create_directory(folder / "tonebell.txt");
   fixture.screen().keyPress(start + 100, VK_RETURN, 13);
@@ -175,16 +197,37 @@ TEST_F(CardPlaybackTest, FolderAndFifoCountAsMissing) {
   EXPECT_TRUE(midi.messages().empty());
 }
 
-TEST_F(CardPlaybackTest, LastLineWithoutLineEndEndsTheProgramWith62) {
-  writeCard("ab\ncd");
-  fixture.screen().keyPress(start + 2000, VK_RETURN, 13);  // the fatal error box
-  try {
-    CardPlayback();
-    FAIL() << "the program went on";
-  } catch (const testing_support::ProcessExit& exit) {
-    EXPECT_EQ(exit.status, 62);
+// Both end the program through the fatal error box, and one line on stderr
+// says why.
+TEST_F(CardPlaybackTest, FatalErrorsOfTheCardFileAreToldOnStderr) {
+  const struct {
+    const char* what;
+    std::vector<std::string> played;
+    int status;
+    std::string told;
+  } cases[] = {
+      {"no final line end", {"ab"}, 62, "tonebell: tonebell.txt: the last line has no line end (error 62)\n"},
+      {"a read that fails", {}, 254, "tonebell: tonebell.txt: cannot be read: Input/output error (error -2)\n"},
+  };
+  for (const auto& c : cases) {
+    midi.reset();
+    fs::remove(folder / "tonebell.txt");
+    if (c.status == 62)
+      writeCard("ab\ncd");
+    else
+      fs::create_symlink("/proc/self/mem", folder / "tonebell.txt");  // reading at 0 fails
+    fixture.screen().keyPress(fixture.screen().millis() + 2000, VK_RETURN, 13);  // the fatal error box
+    testing::internal::CaptureStderr();
+    int status = -1;
+    try {
+      CardPlayback();
+    } catch (const testing_support::ProcessExit& exit) {
+      status = exit.status;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.told) << c.what;
+    EXPECT_EQ(status, c.status) << c.what;
+    EXPECT_EQ(linesPlayed(), c.played) << c.what;
   }
-  EXPECT_EQ(linesPlayed(), (std::vector<std::string>{"ab"}));
 }
 
 }  // namespace
