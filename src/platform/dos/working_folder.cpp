@@ -16,10 +16,10 @@ namespace {
 int held = -1;
 std::string heldName;
 
-// Its Unix path. A deleted directory has none; the system keeps its last
-// one as the link /proc/self/cwd, marked " (deleted)", which counts only
-// when the held directory is indeed gone.
-bool unixPathOf(int directory, std::string& path, int& error) {
+// The working directory's Unix path. A deleted directory has none; the
+// system keeps its last one as the link /proc/self/cwd, marked
+// " (deleted)", which is taken only when the directory is indeed gone.
+bool workingDirectoryPath(int directory, std::string& path, int& error) {
   const std::unique_ptr<char, decltype(&std::free)> cwd(getcwd(nullptr, 0), &std::free);
   if (cwd) {
     path = cwd.get();
@@ -50,7 +50,7 @@ bool nameWorkingFolder(std::size_t room, std::string& dosDirectory, int& error) 
   const int directory = open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
   std::string unixPath;
   std::string name;
-  if (!unixPathOf(directory, unixPath, error) || !dosDirectoryFromUnix(unixPath, name)) {
+  if (!workingDirectoryPath(directory, unixPath, error) || !dosDirectoryFromUnix(unixPath, name)) {
     if (directory >= 0) close(directory);
     return false;
   }
