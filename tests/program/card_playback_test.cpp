@@ -198,36 +198,43 @@ TEST_F(CardPlaybackTest, FolderAndFifoCountAsMissing) {
 }
 
 // Both end the program through the fatal error box, and one line on stderr
-// says why.
-TEST_F(CardPlaybackTest, FatalErrorsOfTheCardFileAreToldOnStderr) {
-  const struct {
-    const char* what;
-    std::vector<std::string> played;
-    int status;
-    std::string told;
-  } cases[] = {
-      {"no final line end", {"ab"}, 62, "tonebell: tonebell.txt: the last line has no line end (error 62)\n"},
-      {"a read that fails", {}, 254, "tonebell: tonebell.txt: cannot be read: Input/output error (error -2)\n"},
-  };
-  for (const auto& c : cases) {
-    midi.reset();
-    fs::remove(folder / "tonebell.txt");
-    if (c.status == 62)
-      writeCard("ab\ncd");
-    else
-      fs::create_symlink("/proc/self/mem", folder / "tonebell.txt");  // reading at 0 fails
-    fixture.screen().keyPress(fixture.screen().millis() + 2000, VK_RETURN, 13);  // the fatal error box
-    testing::internal::CaptureStderr();
-    int status = -1;
-    try {
-      CardPlayback();
-    } catch (const testing_support::ProcessExit& exit) {
-      status = exit.status;
-    }
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.told) << c.what;
-    EXPECT_EQ(status, c.status) << c.what;
-    EXPECT_EQ(linesPlayed(), c.played) << c.what;
+// says why. The program ends once, so each case has its own desktop.
+struct FatalCase {
+  const char* name;
+  const char* card;  // the file's bytes, or nullptr for a file whose reading fails
+  std::vector<std::string> played;
+  int status;
+  std::string told;
+};
+
+class CardFileFatalError : public CardPlaybackTest, public testing::WithParamInterface<FatalCase> {};
+
+TEST_P(CardFileFatalError, IsToldOnStderrBesideTheBox) {
+  const FatalCase& c = GetParam();
+  if (c.card)
+    writeCard(c.card);
+  else
+    fs::create_symlink("/proc/self/mem", folder / "tonebell.txt");  // reading at 0 fails
+  fixture.screen().keyPress(start + 2000, VK_RETURN, 13);  // the fatal error box
+  testing::internal::CaptureStderr();
+  int status = -1;
+  try {
+    CardPlayback();
+  } catch (const testing_support::ProcessExit& exit) {
+    status = exit.status;
   }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), c.told);
+  EXPECT_EQ(status, c.status);
+  EXPECT_EQ(linesPlayed(), c.played);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    CardPlayback, CardFileFatalError,
+    testing::Values(
+        FatalCase{"LastLineWithoutLineEnd", "ab\ncd", {"ab"}, 62,
+                  "tonebell: tonebell.txt: the last line has no line end (error 62)\n"},
+        FatalCase{"ReadFails", nullptr, {}, 254,
+                  "tonebell: tonebell.txt: cannot be read: Input/output error (error -2)\n"}),
+    [](const testing::TestParamInfo<FatalCase>& param) { return param.param.name; });
 
 }  // namespace

@@ -141,24 +141,34 @@ echo "--- the missing-file alert in a folder with Cyrillic letters"
 # Музыка shows as ??????: its alert is the very picture of the alert of a
 # folder named ??????, and another name of six letters looks otherwise.
 alert_picture() {
-  fresh "$1"
+  fresh "$@"
   xdotool key alt+g l
   wait_for popup_shown && sleep 0.3
-  import -window "$(popups | head -n 1)" "$2" || true
+  import -window "$(popups | head -n 1)" "$picture" || true
   xdotool key Return
-  check "$3: its button closes the alert" 'wait_for popup_gone'
+  check "$what: its button closes the alert" 'wait_for popup_gone'
   quit_by_menu
 }
+differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 rm "$midi_dir/Музыка/tonebell.txt"
 mkdir "$midi_dir/??????" "$midi_dir/abcdef"
-alert_picture "$midi_dir/Музыка" "$midi_dir/cyrillic.png" "Музыка"
-alert_picture "$midi_dir/??????" "$midi_dir/marks.png" "??????"
-alert_picture "$midi_dir/abcdef" "$midi_dir/letters.png" "abcdef"
-differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+what=Музыка picture="$midi_dir/cyrillic.png" alert_picture "$midi_dir/Музыка"
+what=?????? picture="$midi_dir/marks.png" alert_picture "$midi_dir/??????"
+what=abcdef picture="$midi_dir/letters.png" alert_picture "$midi_dir/abcdef"
 check "the alert shows the folder Музыка as ??????" \
   '[ "$(differing "$midi_dir/cyrillic.png" "$midi_dir/marks.png")" = 0 ]'
 check "and the picture tells names apart ($(differing "$midi_dir/cyrillic.png" "$midi_dir/letters.png") pixels differ)" \
   '[ "$(differing "$midi_dir/cyrillic.png" "$midi_dir/letters.png")" != 0 ]'
+
+echo "--- the missing-file alert in a folder deleted before the start"
+# It shows the folder's last name, as an empty folder of that name shows it.
+mkdir "$midi_dir/gone"
+what="a deleted folder" picture="$midi_dir/deleted.png" \
+  alert_picture "$midi_dir/gone" sh -c 'rmdir "$PWD" && exec "$0"'
+mkdir "$midi_dir/gone"
+what="the folder made again" picture="$midi_dir/again.png" alert_picture "$midi_dir/gone"
+check "the alert shows the deleted folder by its last name" \
+  '[ "$(differing "$midi_dir/deleted.png" "$midi_dir/again.png")" = 0 ]'
 
 echo "--- a working folder renamed once the program has started"
 mkdir "$midi_dir/before"

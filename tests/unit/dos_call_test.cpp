@@ -42,6 +42,16 @@ DosRegisters call(std::uint8_t function, const std::string& path = {}) {
   return r;
 }
 
+DosRegisters readFrom(std::uint16_t handle, char* buffer, std::uint16_t size) {
+  DosRegisters r;
+  r.ah = DOS_READ;
+  r.bx = handle;
+  r.cx = size;
+  r.buffer = buffer;
+  DOS3Call(r);
+  return r;
+}
+
 class DosCall : public testing::Test {
  protected:
   void SetUp() override {
@@ -161,12 +171,7 @@ TEST_F(DosCall, TheNamedFolderLeadsToItsFiles) {
     const DosRegisters opened = call(DOS_OPEN, path);
     if (opened.carry) return std::string("error ") + std::to_string(opened.ax);
     char buffer[128];
-    DosRegisters r;
-    r.ah = DOS_READ;
-    r.bx = opened.ax;
-    r.cx = sizeof buffer;
-    r.buffer = buffer;
-    DOS3Call(r);
+    const DosRegisters r = readFrom(opened.ax, buffer, sizeof buffer);
     DosRegisters closing;
     closing.ah = DOS_CLOSE;
     closing.bx = opened.ax;
@@ -288,12 +293,7 @@ TEST_F(DosCall, OpenReadClose) {
   std::string read;
   for (int expected : {2048, 2048, 904, 0}) {
     char buffer[2048];
-    DosRegisters r;
-    r.ah = DOS_READ;
-    r.bx = opened.ax;
-    r.cx = sizeof buffer;
-    r.buffer = buffer;
-    DOS3Call(r);
+    const DosRegisters r = readFrom(opened.ax, buffer, sizeof buffer);
     ASSERT_FALSE(r.carry);
     EXPECT_EQ(r.ax, expected);
     read.append(buffer, r.ax);
