@@ -1,8 +1,9 @@
 #!/bin/sh
 # Bad card files played by the real program on Xvfb with openbox, its notes
 # caught by a JACK MIDI monitor: binary noise, a missing final line end, a
-# very long line, a file that grows or shrinks while it plays and a 1 GB
-# file. None of them crashes, hangs or spins it; each ends as promised.
+# very long line, a quoted line of 255 characters ended by two quotes and a
+# comma, a file that grows or shrinks while it plays and a 1 GB file. None
+# of them crashes, hangs or spins it; each ends as promised.
 set -eu
 tonebell=$1
 . "$(dirname "$0")/reliability_lib.sh"
@@ -50,6 +51,8 @@ check "the lines before the last one are played, the last is not" \
 xdotool key Return
 wait_end 5
 check "missing final line end: status 62 (status $status)" '[ "$status" = 62 ]'
+check "and stderr tells why" \
+  'grep -Fqx "tonebell: tonebell.txt: the last line has no line end (error 62)" "$midi_dir/tonebell.log"'
 
 echo "--- a line of 10000 characters"
 long="$midi_dir/long"
@@ -68,6 +71,24 @@ check "40 card lines, each begun where the last one was cut" \
   '[ "$(card_lines_seen)" -eq 40 ] && [ "$(notes_seen | tr "\n" " ")" = "$expected" ]'
 quit_by_menu
 check "long line: quits with status 0 (status $status)" '[ "$status" = 0 ]'
+
+echo "--- a quoted line of 255 characters, then two quotes and a comma"
+# The comma takes one quote and the ending rules the other: the card line
+# ends there with its 255 characters, and «z» comes next, with nothing
+# between them.
+quoted="$midi_dir/quoted"
+mkdir "$quoted"
+{ printf '"'; printf '%0255d' 0 | tr 0 A; printf '"",z\r\n'; } >"$quoted/tonebell.txt"
+fresh "$quoted"
+hold_button
+xdotool key alt+g l
+wait_midi 2 '^c0 0e' || true
+wait_midi_quiet 10 || true
+release_button
+check "two card lines, begun with A and z ($(card_lines_seen): $(notes_seen | tr '\n' ' '))" \
+  '[ "$(card_lines_seen)" -eq 2 ] && [ "$(notes_seen | tr "\n" " ")" = "41 7a " ]'
+quit_by_menu
+check "quoted line: quits with status 0 (status $status)" '[ "$status" = 0 ]'
 
 echo "--- a file that grows while it plays"
 grows="$midi_dir/grows"

@@ -1,8 +1,9 @@
 #!/bin/sh
 # The card file and its folder as the real program finds them: a file it may
-# not read (status 254), a file replaced by a folder between two Lectures, a
-# FIFO or an endless device in its place, and working folders whose names
-# have no Windows-1252 form or are longer than 240 characters. Nothing
+# not read (status 254, and a line on stderr), a file replaced by a folder
+# between two Lectures, a FIFO or an endless device in its place, and working
+# folders whose names have no Windows-1252 form, that are longer than 240 or
+# 4300 characters, or that are renamed once the program has started. Nothing
 # crashes or hangs; each ends as promised.
 set -eu
 tonebell=$1
@@ -64,6 +65,8 @@ check "nothing is played" '[ -z "$(notes_seen)" ]'
 xdotool key Return
 wait_end 5
 check "unreadable card file: status 254 (status $status)" '[ "$status" = 254 ]'
+check "and stderr tells why" \
+  'grep -Fqx "tonebell: tonebell.txt: cannot be opened: Permission denied (error -2)" "$midi_dir/tonebell.log"'
 
 echo "--- a card file replaced by a folder between two Lectures"
 swapped="$midi_dir/swapped"
@@ -103,51 +106,107 @@ for kind in fifo device; do
   check "quits with status 0 (status $status)" '[ "$status" = 0 ]'
 done
 
+# Plays the card file of the folder the program runs in ($1 says which), and
+# quits. Further arguments go to run_program.
+check_plays() {
+  what=$1
+  shift
+  fresh "$@"
+  xdotool key alt+g l
+  check "$what: the card file plays" "wait_midi 2 '^90 '"
+  sleep 0.2
+  xdotool key Escape
+  quit_by_menu
+  check "$what: quits with status 0 (status $status)" '[ "$status" = 0 ]'
+}
+
 echo "--- working folders without a Windows-1252 name"
 # Cyrillic and Japanese letters, bytes that are not UTF-8, and a backslash,
-# which would read back as a separator: the folder has no name the program
-# can use, so its card file is reported missing.
-for kind in letters bytes backslash; do
+# which would read back as a separator: the folder's name shows them as "?",
+# and that name still leads to it.
+for kind in cyrillic japanese bytes backslash; do
   case $kind in
-    letters) name=$(printf 'ж日本'); what="Cyrillic and Japanese letters" ;;
+    cyrillic) name=$(printf 'Музыка'); what="Cyrillic letters" ;;
+    japanese) name=$(printf '音楽'); what="Japanese letters" ;;
     bytes) name=$(printf 'bad\377\376'); what="bytes that are not UTF-8" ;;
     backslash) name='back\slash'; what="a backslash" ;;
   esac
   folder="$midi_dir/$name"
   mkdir "$folder"
   printf 'ab\n' >"$folder/tonebell.txt"
-  fresh "$folder"
-  check_missing_alert "a folder named with $what"
-  quit_by_menu
-  check "quits with status 0 (status $status)" '[ "$status" = 0 ]'
+  check_plays "a folder named with $what" "$folder"
 done
+
+echo "--- the missing-file alert in a folder with Cyrillic letters"
+# Музыка shows as ??????: its alert is the very picture of the alert of a
+# folder named ??????, and another name of six letters looks otherwise.
+alert_picture() {
+  fresh "$@"
+  xdotool key alt+g l
+  wait_for popup_shown && sleep 0.3
+  import -window "$(popups | head -n 1)" "$picture" || true
+  xdotool key Return
+  check "$what: its button closes the alert" 'wait_for popup_gone'
+  quit_by_menu
+}
+differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+rm "$midi_dir/Музыка/tonebell.txt"
+mkdir "$midi_dir/??????" "$midi_dir/abcdef"
+what=Музыка picture="$midi_dir/cyrillic.png" alert_picture "$midi_dir/Музыка"
+what=?????? picture="$midi_dir/marks.png" alert_picture "$midi_dir/??????"
+what=abcdef picture="$midi_dir/letters.png" alert_picture "$midi_dir/abcdef"
+check "the alert shows the folder Музыка as ??????" \
+  '[ "$(differing "$midi_dir/cyrillic.png" "$midi_dir/marks.png")" = 0 ]'
+check "and the picture tells names apart ($(differing "$midi_dir/cyrillic.png" "$midi_dir/letters.png") pixels differ)" \
+  '[ "$(differing "$midi_dir/cyrillic.png" "$midi_dir/letters.png")" != 0 ]'
+
+echo "--- the missing-file alert in a folder deleted before the start"
+# It shows the folder's last name, as an empty folder of that name shows it.
+mkdir "$midi_dir/gone"
+what="a deleted folder" picture="$midi_dir/deleted.png" \
+  alert_picture "$midi_dir/gone" sh -c 'rmdir "$PWD" && exec "$0"'
+mkdir "$midi_dir/gone"
+what="the folder made again" picture="$midi_dir/again.png" alert_picture "$midi_dir/gone"
+check "the alert shows the deleted folder by its last name" \
+  '[ "$(differing "$midi_dir/deleted.png" "$midi_dir/again.png")" = 0 ]'
+
+echo "--- a working folder renamed once the program has started"
+mkdir "$midi_dir/before"
+printf 'ab\n' >"$midi_dir/before/tonebell.txt"
+fresh "$midi_dir/before"
+mv "$midi_dir/before" "$midi_dir/after"
+xdotool key alt+g l
+check "the card file of the renamed folder plays" "wait_midi 2 '^90 '"
+sleep 0.2
+xdotool key Escape
+quit_by_menu
+check "renamed folder: quits with status 0 (status $status)" '[ "$status" = 0 ]'
 
 echo "--- a working folder with accented letters"
 folder="$midi_dir/$(printf 'Musique é €')"
 mkdir "$folder"
 printf 'ab\n' >"$folder/tonebell.txt"
-fresh "$folder"
-xdotool key alt+g l
-check "the card file in it plays" "wait_midi 2 '^90 '"
-sleep 0.2
-xdotool key Escape
-quit_by_menu
-check "quits with status 0 (status $status)" '[ "$status" = 0 ]'
+check_plays "accented letters" "$folder"
 
-echo "--- working folders of more than 240 characters"
+echo "--- working folders of more than 240 and 4300 characters"
 part=$(printf '%0100d' 0 | tr 0 d)
 long="$midi_dir/$part/$part/$part"
 mkdir -p "$long"
 printf 'ab\n' >"$long/tonebell.txt"
-fresh "$long"
-xdotool key alt+g l
-check "a card file $(printf '%s' "$long" | wc -c) characters deep plays" "wait_midi 2 '^90 '"
-sleep 0.2
-xdotool key Escape
-quit_by_menu
-check "quits with status 0 (status $status)" '[ "$status" = 0 ]'
+check_plays "a folder $(printf '%s' "$long" | wc -c) characters deep" "$long"
 
-# Longer than the alert's 1000 characters of text.
+# Deeper than a path may be: the program goes down the last half of it
+# from the first.
+name=$(printf '%0195d' 0 | tr 0 e)
+half=$name
+for _ in $(seq 10); do half="$half/$name"; done
+deep="$midi_dir/deep/$half"
+mkdir -p "$deep"
+(cd "$deep" && mkdir -p "$half" && printf 'ab\n' >"$half/tonebell.txt")
+check_plays "a folder $(($(printf '%s' "$deep" | wc -c) + 1 + ${#half})) characters deep" "$deep" env -C "$half"
+
+# Longer than the alert's 1000 characters of text: the alert shows the
+# folder's name shortened.
 longer="$long/$part/$part/$part/$part/$part/$part/$part/$part/$part"
 mkdir -p "$longer"
 fresh "$longer"
