@@ -11,12 +11,18 @@ enum class Action {
   Run,      // open the window and run the program
   Help,     // print the usage on stdout, exit 0
   Version,  // print the version on stdout, exit 0
+  Render,   // write the card file to renderPath, with no window
   Error,    // print error and the usage on stderr, exit 2
 };
+
+enum class RenderFormat { Midi, Wav };  // by the name's ending: .mid or .midi, .wav
 
 struct Options {
   Action action = Action::Run;
   std::string error;  // one line, for Action::Error
+  std::string renderPath;
+  RenderFormat renderFormat = RenderFormat::Midi;
+  std::string cardPath = "tonebell.txt";
 };
 
 Options parse(const std::vector<std::string>& arguments);  // without the program's name
