@@ -11,3 +11,8 @@ foreach(source ${render_tests})
   target_link_libraries(${name} PRIVATE tonebell_render_test_support GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30)
 endforeach()
+
+# Prints a MIDI file's messages, for the test of the real program (real/render_test.sh).
+add_executable(smf_dump ${render_dir}/smf_dump.cpp)
+target_link_libraries(smf_dump PRIVATE tonebell_render_test_support)
+set_target_properties(smf_dump PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/render)
