@@ -40,7 +40,7 @@ best_of_three() {
 }
 
 row() { printf '  %-34s %10s %10s %7s   %-10s %s\n' "$@" | sed 's/ *$//'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.5f", a / b }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3g", a / b }'; }
 verdict() { if awk -v v="$1" "BEGIN { exit !($2) }"; then echo met; else echo MISSED; fi; }
 
 wav=$(best_of_three tune.wav)

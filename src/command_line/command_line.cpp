@@ -75,8 +75,8 @@ const char* usage() {
          "\n"
          "  -h, --help         print this help and exit\n"
          "      --version      print the version and exit\n"
-         "      --render=FILE  write the tune to FILE instead, with no window: a MIDI\n"
-         "                     file (FILE.mid) or a WAV (FILE.wav), faster than it plays\n"
+         "      --render=FILE  write the tune to FILE, with no window: a MIDI file\n"
+         "                     (FILE.mid) or a WAV of the built-in synthesizer (FILE.wav)\n"
          "      --card=PATH    with --render: the card file to read, not tonebell.txt\n";
 }
 

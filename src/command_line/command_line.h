@@ -1,6 +1,7 @@
 #pragma once
 // The real program's command line. The program itself reads none; the
-// options choose what the platform under it does, or print and exit.
+// options choose what the platform under it does, or print and exit, or
+// write the tune to a file instead of opening the window.
 
 #include <string>
 #include <vector>

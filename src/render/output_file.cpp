@@ -47,11 +47,10 @@ void unwatchSignals() {
   temporaryPending = 0;
 }
 
+// The folder part of the path, with its slash: empty for a bare name.
 std::string folderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 std::string randomSuffix() {
@@ -98,7 +97,7 @@ bool OutputFile::open(const std::string& path) {
   }
   // The temporary is ours alone: made new, never an existing file or link.
   for (int tries = 0; fd_ < 0; ++tries) {
-    const std::string candidate = folderOf(path) + "/.tonebell-" + randomSuffix() + ".tmp";
+    const std::string candidate = folderOf(path) + ".tonebell-" + randomSuffix() + ".tmp";
     fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd_ >= 0) {
       temporary_ = candidate;
@@ -161,7 +160,8 @@ bool OutputFile::commit() {
   temporary_.clear();
   unwatchSignals();
   // The new name on disk too; the file is whole either way.
-  const int folder = ::open(folderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const std::string folderPath = folderOf(path_);
+  const int folder = ::open(folderPath.empty() ? "." : folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {
     fsync(folder);
     close(folder);

@@ -33,18 +33,8 @@ struct Played {
   int status = 0;  // the program's exit status when Lecture ended it
 };
 
-std::string hex(const std::vector<std::uint8_t>& bytes) {
-  std::string text;
-  for (std::uint8_t byte : bytes) {
-    char part[4];
-    std::snprintf(part, sizeof part, text.empty() ? "%02X" : " %02X", byte);
-    text += part;
-  }
-  return text;
-}
-
 std::string entry(std::uint64_t at, const std::vector<std::uint8_t>& bytes) {
-  return "at " + std::to_string(at) + ": " + hex(bytes);
+  return "at " + std::to_string(at) + ": " + render_test::hexBytes(bytes);
 }
 
 // Lecture on the memory screen, in the folder, with the MIDI recorder; Esc

@@ -142,17 +142,20 @@ SmfFile readSmf(const std::string& bytes) {
   return file;
 }
 
+std::string hexBytes(const std::vector<std::uint8_t>& bytes) {
+  std::string text;
+  for (std::uint8_t byte : bytes) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, text.empty() ? "%02X" : " %02X", byte);
+    text += hex;
+  }
+  return text;
+}
+
 std::vector<std::string> hexChannelMessages(const std::vector<SmfEvent>& track) {
   std::vector<std::string> out;
   for (const SmfEvent& event : track) {
-    if (event.bytes[0] >= 0xF0) continue;
-    std::string text;
-    for (std::uint8_t byte : event.bytes) {
-      char hex[4];
-      std::snprintf(hex, sizeof hex, text.empty() ? "%02X" : " %02X", byte);
-      text += hex;
-    }
-    out.push_back(text);
+    if (event.bytes[0] < 0xF0) out.push_back(hexBytes(event.bytes));
   }
   return out;
 }

@@ -24,7 +24,9 @@ struct SmfFile {
 
 SmfFile readSmf(const std::string& bytes);
 
-// The channel messages of a track as hex strings such as "90 41 7F", and the
+// Bytes as a hex string such as "90 41 7F".
+std::string hexBytes(const std::vector<std::uint8_t>& bytes);
+// The channel messages of a track in hex, and the
 // tempo in microseconds per quarter (the last one set; 500000 by default).
 std::vector<std::string> hexChannelMessages(const std::vector<SmfEvent>& track);
 std::uint32_t tempoOf(const std::vector<SmfEvent>& track);
