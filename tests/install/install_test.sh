@@ -69,7 +69,7 @@ for page in man/man1 man/fr/man1; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$file" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "man $page: $warnings"
   text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$file" 2>/dev/null)
-  for word in tonebell.txt aconnect Tonebell:0 JACK FluidSynth 244 248 254 62 128; do
+  for word in tonebell.txt aconnect Tonebell:0 JACK FluidSynth 244 248 254 62 128 --render= --card=; do
     echo "$text" | grep -qF -- "$word" || fail "man $page does not mention $word"
   done
 done
