@@ -100,6 +100,9 @@ shape=$(identify -format 'width="%w" height="%h"' "$source/docs/window.png")
 grep -qE "<image type=\"source\" $shape>https://www\\.vexalune\\.example/tonebell/docs/window\\.png</image>" \
   "$out/tree/$metainfo" || fail "the metainfo's screenshot is not docs/window.png ($shape)"
 grep -qF "<release version=\"$version\"" "$out/tree/$metainfo" || fail "the metainfo has no release $version"
+# Every link leads to the maker's address and nowhere else.
+strangers=$(grep -oE '[a-z]+://[^<" ]*' "$out/tree/$metainfo" | grep -vE '^https://www\.vexalune\.example(/|$)' || true)
+[ -z "$strangers" ] || fail "the metainfo links elsewhere: $strangers"
 
 # What a software centre gets: the catalog composed from the package's tree
 # holds the program, with its desktop entry's categories and its icons.
