@@ -194,6 +194,8 @@ finish() {
 # polls for it). Further options go to Xvfb.
 xvfb_servers=""
 start_xvfb() {
+  # Emptied first: the server's own emptying may come after the first look.
+  : >"$work/display"
   Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset "$@" 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   track $xvfb_pid

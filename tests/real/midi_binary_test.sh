@@ -12,10 +12,12 @@ start_recorder midi-monitor "$work/recorded.txt"
 cd "$work"
 printf 'AbI\n' >tonebell.txt
 start_program
+# Général, Lecture; Esc once the tune's three notes are over; Général, Fin.
+# While it plays (and for a second after, before the port rests) the port
+# is connected.
+xdotool key alt+g l
 check "the program's port is connected to the MIDI client" \
   'wait_for sh -c "jack_lsp -c | grep -A1 -x Tonebell:Tonebell | grep -q midi-monitor:input"'
-# Général, Lecture; Esc once the tune's three notes are over; Général, Fin.
-xdotool key alt+g l
 wait_for sh -c "[ \$(grep -c ' 80 ' '$work/recorded.txt') -ge 3 ]" || true
 xdotool key Escape alt+g f
 wait_exit

@@ -38,8 +38,10 @@ midi_mark() { midi_from=$(($(wc -l <"$work/dump.txt") + 1)); }
 # The program started in folder $1, its output in $work/tonebell.log,
 # with its window found and given the focus; any further arguments go in
 # front of the program (env, setpriv ...). Sets program_pid and window.
-# With a JACK monitor running, waits for the program to connect to it too,
-# unless silent=yes (a program of another user does not reach our server).
+# With a JACK monitor running, waits for the program's port on the server
+# too, unless silent=yes (a program of another user does not reach our
+# server). It is connected to the monitor, or, a second after its last
+# message, at rest without connection until the next message reconnects it.
 run_program() {
   folder=$1
   shift
@@ -50,7 +52,8 @@ run_program() {
   window=$(xdotool search --name "Vexalune : Tonebell 1" | head -n 1)
   wait_for focus "$window" || return 1
   if [ -n "${jack_pid:-}" ] && [ "${silent:-no}" != yes ]; then
-    wait_for sh -c 'jack_lsp -c | grep -A1 -x Tonebell:Tonebell | grep -q midi-monitor:input'
+    wait_for sh -c 'jack_lsp | grep -qx Tonebell:Tonebell' ||
+      { echo "the program's port is not on the JACK server:" >&2; jack_lsp -c >&2; return 1; }
   fi
 }
 
