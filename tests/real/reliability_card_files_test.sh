@@ -51,7 +51,7 @@ xdotool key Return
 wait_end
 check "missing final line end: status 62 (status $status, after $took)" '[ "$status" = 62 ]'
 check "and stderr tells why" \
-  'grep -Fqx "tonebell: tonebell.txt: the last line has no line end (error 62)" "$midi_dir/tonebell.log"'
+  'grep -Fqx "tonebell: tonebell.txt: the last line has no line end (error 62)" "$work/tonebell.log"'
 
 echo "--- a line of 10000 characters"
 long="$work/long"
@@ -75,7 +75,7 @@ echo "--- a quoted line of 255 characters, then two quotes and a comma"
 # The comma takes one quote and the ending rules the other: the card line
 # ends there with its 255 characters, and «z» comes next, with nothing
 # between them.
-quoted="$midi_dir/quoted"
+quoted="$work/quoted"
 mkdir "$quoted"
 { printf '"'; printf '%0255d' 0 | tr 0 A; printf '"",z\r\n'; } >"$quoted/tonebell.txt"
 fresh "$quoted"

@@ -70,7 +70,7 @@ xdotool key Return
 wait_end
 check "unreadable card file: status 254 (status $status, after $took)" '[ "$status" = 254 ]'
 check "and stderr tells why" \
-  'grep -Fqx "tonebell: tonebell.txt: cannot be opened: Permission denied (error -2)" "$midi_dir/tonebell.log"'
+  'grep -Fqx "tonebell: tonebell.txt: cannot be opened: Permission denied (error -2)" "$work/tonebell.log"'
 [ "${guest_db_was:-yes}" = yes ] || rm -rf "$guest_db"
 
 echo "--- a card file replaced by a folder between two Lectures"
@@ -156,31 +156,31 @@ alert_picture() {
   quit_by_menu
 }
 differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
-rm "$midi_dir/Музыка/tonebell.txt"
-mkdir "$midi_dir/??????" "$midi_dir/abcdef"
-what=Музыка picture="$midi_dir/cyrillic.png" alert_picture "$midi_dir/Музыка"
-what=?????? picture="$midi_dir/marks.png" alert_picture "$midi_dir/??????"
-what=abcdef picture="$midi_dir/letters.png" alert_picture "$midi_dir/abcdef"
+rm "$work/Музыка/tonebell.txt"
+mkdir "$work/??????" "$work/abcdef"
+what=Музыка picture="$work/cyrillic.png" alert_picture "$work/Музыка"
+what=?????? picture="$work/marks.png" alert_picture "$work/??????"
+what=abcdef picture="$work/letters.png" alert_picture "$work/abcdef"
 check "the alert shows the folder Музыка as ??????" \
-  '[ "$(differing "$midi_dir/cyrillic.png" "$midi_dir/marks.png")" = 0 ]'
-check "and the picture tells names apart ($(differing "$midi_dir/cyrillic.png" "$midi_dir/letters.png") pixels differ)" \
-  '[ "$(differing "$midi_dir/cyrillic.png" "$midi_dir/letters.png")" != 0 ]'
+  '[ "$(differing "$work/cyrillic.png" "$work/marks.png")" = 0 ]'
+check "and the picture tells names apart ($(differing "$work/cyrillic.png" "$work/letters.png") pixels differ)" \
+  '[ "$(differing "$work/cyrillic.png" "$work/letters.png")" != 0 ]'
 
 echo "--- the missing-file alert in a folder deleted before the start"
 # It shows the folder's last name, as an empty folder of that name shows it.
-mkdir "$midi_dir/gone"
-what="a deleted folder" picture="$midi_dir/deleted.png" \
-  alert_picture "$midi_dir/gone" sh -c 'rmdir "$PWD" && exec "$0"'
-mkdir "$midi_dir/gone"
-what="the folder made again" picture="$midi_dir/again.png" alert_picture "$midi_dir/gone"
+mkdir "$work/gone"
+what="a deleted folder" picture="$work/deleted.png" \
+  alert_picture "$work/gone" sh -c 'rmdir "$PWD" && exec "$0"'
+mkdir "$work/gone"
+what="the folder made again" picture="$work/again.png" alert_picture "$work/gone"
 check "the alert shows the deleted folder by its last name" \
-  '[ "$(differing "$midi_dir/deleted.png" "$midi_dir/again.png")" = 0 ]'
+  '[ "$(differing "$work/deleted.png" "$work/again.png")" = 0 ]'
 
 echo "--- a working folder renamed once the program has started"
-mkdir "$midi_dir/before"
-printf 'ab\n' >"$midi_dir/before/tonebell.txt"
-fresh "$midi_dir/before"
-mv "$midi_dir/before" "$midi_dir/after"
+mkdir "$work/before"
+printf 'ab\n' >"$work/before/tonebell.txt"
+fresh "$work/before"
+mv "$work/before" "$work/after"
 xdotool key alt+g l
 check "the card file of the renamed folder plays" "wait_midi 2 '^90 '"
 sleep 0.2
@@ -206,7 +206,7 @@ check_plays "a folder $(printf '%s' "$long" | wc -c) characters deep" "$long"
 name=$(printf '%0195d' 0 | tr 0 e)
 half=$name
 for _ in $(seq 10); do half="$half/$name"; done
-deep="$midi_dir/deep/$half"
+deep="$work/deep/$half"
 mkdir -p "$deep"
 (cd "$deep" && mkdir -p "$half" && printf 'ab\n' >"$half/tonebell.txt")
 check_plays "a folder $(($(printf '%s' "$deep" | wc -c) + 1 + ${#half})) characters deep" "$deep" env -C "$half"
