@@ -97,11 +97,20 @@ TEST_F(WithOpenbox, WindowManagerReadsTitleClassProtocolsAndIcon) {
   settle();
   EXPECT_EQ(probe->bytes(window, "WM_NAME"), "?ab?");
 
+  // The icon at every size desktops show, each image after its side twice.
   const display::Pixel icon[] = {0xFFFF0000, 0x00000000, 0xFF00FF00, 0x800000FF};
   screen->setIcon(window, 2, 2, icon);
   settle();
-  EXPECT_EQ(probe->values(window, "_NET_WM_ICON"),
-            (std::vector<unsigned long>{2, 2, 0xFFFF0000, 0x00000000, 0xFF00FF00, 0x800000FF}));
+  const std::vector<unsigned long> values = probe->values(window, "_NET_WM_ICON");
+  std::vector<unsigned long> sides;
+  for (std::size_t at = 0; at + 1 < values.size(); at += 2 + values[at] * values[at + 1]) {
+    ASSERT_EQ(values[at], values[at + 1]);
+    sides.push_back(values[at]);
+    const unsigned long side = values[at];
+    EXPECT_EQ(values[at + 2], 0xFFFF0000u) << "top-left at " << side;
+    EXPECT_EQ(values[at + 2 + side * side - 1], 0x800000FFu) << "bottom-right at " << side;
+  }
+  EXPECT_EQ(sides, (std::vector<unsigned long>{16, 32, 48, 64, 128}));
 }
 
 TEST_F(WithOpenbox, PopupSitsExactlyAtItsRectangleAboveTheFrames) {

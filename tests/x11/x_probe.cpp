@@ -84,6 +84,16 @@ std::vector<unsigned long> Probe::values(unsigned long window, const std::string
   return out;
 }
 
+std::vector<std::uint32_t> Probe::pixels(unsigned long window, int x, int y, int width, int height) {
+  std::vector<std::uint32_t> out;
+  XImage* image = XGetImage(as(x_), window, x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+  if (!image) return out;
+  for (int j = 0; j < height; ++j)
+    for (int i = 0; i < width; ++i) out.push_back(0xFF000000u | std::uint32_t(XGetPixel(image, i, j) & 0xFFFFFF));
+  XDestroyImage(image);
+  return out;
+}
+
 bool Probe::overrideRedirect(unsigned long window) {
   XWindowAttributes attributes;
   return XGetWindowAttributes(as(x_), window, &attributes) && attributes.override_redirect;

@@ -3,6 +3,7 @@
 // window manager and the tools see them. Plain types only, so tests need no
 // Xlib header.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ class Probe {
   // The property's raw bytes (format 8) or its 32-bit values (format 32).
   std::string bytes(unsigned long window, const std::string& property);
   std::vector<unsigned long> values(unsigned long window, const std::string& property);
+  // What the server shows of the window in the rectangle (window
+  // coordinates), as 0xFFRRGGBB, row by row.
+  std::vector<std::uint32_t> pixels(unsigned long window, int x, int y, int width, int height);
   bool overrideRedirect(unsigned long window);
   bool viewable(unsigned long window);
   bool hasDeleteProtocol(unsigned long window);
