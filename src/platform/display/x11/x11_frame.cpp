@@ -156,15 +156,24 @@ void X11Display::fitToOuter(::Window window, WindowState& state) {
 // mapped. By now it has framed it, and may tell the frame as it goes: the
 // window takes the size that makes the frame the outer rectangle before
 // showWindow returns, so that nothing the program draws next is resized.
+// Its exposures meanwhile belong to its showing: shown from the store, not
+// reported.
 void X11Display::fitFrameAfterMapping(NativeWindow window) {
   const std::int64_t deadline = monotonicMillis() + kFitWaitMs;
   const ::Window native = ::Window(window);
+  const auto exposure = [&](const XEvent& event) {
+    if (event.type != Expose || event.xexpose.window != native) return false;
+    restoreExposed(event.xexpose);
+    return true;
+  };
   WindowState* state = find(window);
-  if (!state || !state->fitPending) return;
+  if (!state) return;
+  // The news may have come already, with a resize of its own on the way.
   state->fitPending = false;
   bool known = readFrameExtents(native, state->extents) || extentsFromParent(native, state->extents);
   if (!known) {
     await(kFitWaitMs, [&](const XEvent& event) {
+      if (exposure(event)) return Verdict::Drop;
       const bool news = event.xany.window == native &&
                         (event.type == ReparentNotify ||
                          (event.type == PropertyNotify && event.xproperty.atom == atoms_.netFrameExtents));
@@ -182,6 +191,7 @@ void X11Display::fitFrameAfterMapping(NativeWindow window) {
   fitToOuter(native, *state);
   const int left = int(std::max<std::int64_t>(0, deadline - monotonicMillis()));
   await(left, [&](const XEvent& event) {
+    if (exposure(event)) return Verdict::Drop;
     const bool fitted = event.type == ConfigureNotify && event.xconfigure.window == native &&
                         event.xconfigure.width == width && event.xconfigure.height == height;
     return fitted ? Verdict::Last : Verdict::Keep;

@@ -91,6 +91,7 @@ void X11Display::destroyWindow(NativeWindow window) {
 void X11Display::showWindow(NativeWindow window) {
   WindowState* state = find(window);
   if (!state || state->shown || lost_) return;
+  const bool frameUnknown = state->fitPending;
   if (state->kind == WindowKind::Popup)
     XMapRaised(x_, ::Window(window));
   else
@@ -111,7 +112,7 @@ void X11Display::showWindow(NativeWindow window) {
     }
     return Verdict::Keep;
   });
-  fitFrameAfterMapping(window);
+  if (frameUnknown) fitFrameAfterMapping(window);
   state = find(window);
   if (!state || lost_) return;
   state->shown = true;
