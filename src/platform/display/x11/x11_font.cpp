@@ -24,11 +24,12 @@ int advanceOf(::Display* connection, XftFont* font, FT_UInt glyph) {
 }
 
 // Ascent and descent are rounded up each, so scale a probe to the line
-// wanted, then step down until the rounding agrees.
-XftFont* openForLine(::Display* connection, int screen, int line) {
+// wanted, then step down until the rounding agrees; size is what was
+// opened.
+XftFont* openForLine(::Display* connection, int screen, int line, double& size) {
   XftFont* probe = openAt(connection, screen, line);
   if (!probe) return nullptr;
-  double size = line * double(line) / std::max(1, lineOf(probe));
+  size = line * double(line) / std::max(1, lineOf(probe));
   XftFontClose(connection, probe);
   for (;;) {
     XftFont* font = openAt(connection, screen, size);
@@ -48,9 +49,11 @@ void X11Font::close() {
 bool X11Font::open(::Display* connection, int screen, int scale, std::string& error) {
   connection_ = connection;
   scale_ = scale;
-  // The 16 pixel font sets the metrics; at scale 1 it draws too.
-  XftFont* measure = openForLine(connection, screen, kLineHeight);
-  font_ = measure && scale > 1 ? openForLine(connection, screen, kLineHeight * scale) : measure;
+  // The 16 pixel font sets the metrics; at scale 1 it draws too, else the
+  // same scale times larger.
+  double size = 0;
+  XftFont* measure = openForLine(connection, screen, kLineHeight, size);
+  font_ = measure && scale > 1 ? openAt(connection, screen, size * scale) : measure;
   if (!measure || !font_) {
     if (measure && measure != font_) XftFontClose(connection, measure);
     close();
