@@ -3,6 +3,7 @@
 add_library(tonebell_x11_test_support STATIC
   ${CMAKE_CURRENT_LIST_DIR}/x_servers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/x_probe.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/x_framing_manager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/x11_fixture.cpp)
 target_include_directories(tonebell_x11_test_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 pkg_check_modules(XPROBE REQUIRED IMPORTED_TARGET xfixes xcursor)

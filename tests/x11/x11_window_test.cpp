@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "x11_fixture.h"
+#include "x_framing_manager.h"
 
 namespace x11test {
 namespace {
@@ -80,6 +81,34 @@ TEST_F(WithoutWindowManager, FrameToldLateStillFitsTheOuterRectangle) {
   EXPECT_EQ(client.height, kMainFrame.height - 26);
   const display::FrameExtents extents = screen->frameExtents(window);
   EXPECT_EQ(extents.left + extents.right + extents.top + extents.bottom, 31);
+}
+
+// A window manager that tells its frame only by framing the window: the
+// window is fitted from the frame's geometry before showWindow returns.
+TEST_F(WithoutWindowManager, FrameToldOnlyByReparentingFitsBeforeShowing) {
+  const FramingManager manager(xvfb.display());
+  ASSERT_TRUE(manager.running());
+  const auto window = openTopLevel(kMainFrame);
+  const unsigned long frame = probe->topLevelOf(window);
+  ASSERT_NE(frame, window) << "not framed";
+  const Geometry outer = probe->geometry(frame);
+  EXPECT_TRUE(sameRect({outer.x, outer.y, outer.width, outer.height}, kMainFrame))
+      << describe({outer.x, outer.y, outer.width, outer.height});
+  constexpr int side = FramingManager::kSide;
+  constexpr int caption = FramingManager::kCaption;
+  const Rect expected{kMainFrame.x + side, kMainFrame.y + caption, kMainFrame.width - 2 * side,
+                      kMainFrame.height - caption - side};
+  const Geometry client = probe->geometry(window);
+  EXPECT_TRUE(sameRect({client.x, client.y, client.width, client.height}, expected))
+      << describe({client.x, client.y, client.width, client.height});
+  EXPECT_TRUE(sameRect(screen->windowArea(window), expected)) << describe(screen->windowArea(window));
+  const display::FrameExtents extents = screen->frameExtents(window);
+  EXPECT_EQ(extents.left, side);
+  EXPECT_EQ(extents.right, side);
+  EXPECT_EQ(extents.top, caption);
+  EXPECT_EQ(extents.bottom, side);
+  for (const display::Event& event : collect(300))
+    EXPECT_NE(event.kind, EventKind::Configure) << "resized after showWindow returned: " << describe(event.rect);
 }
 
 TEST_F(WithOpenbox, WindowManagerReadsTitleClassProtocolsAndIcon) {

@@ -116,16 +116,19 @@ void X11Display::showWindow(NativeWindow window) {
   state = find(window);
   if (!state || lost_) return;
   state->shown = true;
+  // Where it landed is what windowArea tells the caller from now on.
   ::Window root = 0;
+  ::Window child = 0;
   int x = 0;
   int y = 0;
   unsigned width = 0;
   unsigned height = 0;
   unsigned border = 0;
   unsigned depth = 0;
-  if (XGetGeometry(x_, ::Window(window), &root, &x, &y, &width, &height, &border, &depth)) {
+  if (XGetGeometry(x_, ::Window(window), &root, &x, &y, &width, &height, &border, &depth) &&
+      XTranslateCoordinates(x_, ::Window(window), root_, 0, 0, &x, &y, &child)) {
     resizeStore(*state, int(width), int(height));
-    locate(window, *state, int(width), int(height));
+    state->area = {x, y, int(width), int(height)};
   }
 }
 
