@@ -299,12 +299,12 @@ void X11Display::translate(XEvent& raw) {
       const XButtonEvent& b = raw.xbutton;
       if (b.button < Button1 || b.button > Button3) break;  // wheels
       translatePointer(id, raw.type == ButtonPress ? EventKind::ButtonDown : EventKind::ButtonUp, b.x, b.y,
-                       b.state, Button(b.button));
+                       b.x_root, b.y_root, b.state, Button(b.button));
       break;
     }
     case MotionNotify: {
       const XMotionEvent& m = raw.xmotion;
-      translatePointer(id, EventKind::PointerMove, m.x, m.y, m.state, Button{});
+      translatePointer(id, EventKind::PointerMove, m.x, m.y, m.x_root, m.y_root, m.state, Button{});
       break;
     }
     case ClientMessage:
@@ -343,7 +343,7 @@ void X11Display::translateKeyEvent(XKeyEvent& key, bool down) {
   const KeyMeaning meaning = translateKey(typed, XLookupKeysym(&key, 0), XLookupKeysym(&key, 1),
                                           std::string_view(text, std::size_t(std::max(length, 0))));
   Event event = eventOf(down ? EventKind::KeyDown : EventKind::KeyUp, NativeWindow(key.window));
-  placePointer(event, key.x, key.y);
+  placePointer(event, key.x, key.y, key.x_root, key.y_root);
   event.modifiers = modifiersOf(key.state);
   event.virtualKey = meaning.virtualKey;
   event.character = down ? meaning.character : -1;
@@ -351,21 +351,19 @@ void X11Display::translateKeyEvent(XKeyEvent& key, bool down) {
   queue_.push_back(event);
 }
 
-// In our units the pointer lies where its window's drawing lies: its
-// window's corner plus its place in the window, each divided.
-void X11Display::placePointer(Event& event, int x, int y) {
-  const WindowState* state = find(event.window);
-  const Rect area = state ? logicalArea(*state) : Rect{};
+// In our units the pointer lies where its window's drawing lies: the
+// window's corner plus the place in the window, each divided.
+void X11Display::placePointer(Event& event, int x, int y, int rootX, int rootY) const {
   event.x = scale_.down(x);
   event.y = scale_.down(y);
-  event.rootX = area.x + event.x;
-  event.rootY = area.y + event.y;
+  event.rootX = scale_.down(rootX - x) + event.x;
+  event.rootY = scale_.down(rootY - y) + event.y;
 }
 
-void X11Display::translatePointer(NativeWindow window, EventKind kind, int x, int y, unsigned state,
-                                  Button button) {
+void X11Display::translatePointer(NativeWindow window, EventKind kind, int x, int y, int rootX, int rootY,
+                                  unsigned state, Button button) {
   Event event = eventOf(kind, window);
-  placePointer(event, x, y);
+  placePointer(event, x, y, rootX, rootY);
   event.button = button;
   event.modifiers = modifiersOf(state);
   queue_.push_back(event);

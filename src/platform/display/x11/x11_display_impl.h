@@ -132,8 +132,9 @@ class X11Display final : public Display {
   WindowState* find(NativeWindow window);
   void translate(XEvent& event);
   void translateKeyEvent(XKeyEvent& key, bool down);
-  void translatePointer(NativeWindow window, EventKind kind, int x, int y, unsigned state, Button button);
-  void placePointer(Event& event, int x, int y);
+  void translatePointer(NativeWindow window, EventKind kind, int x, int y, int rootX, int rootY,
+                        unsigned state, Button button);
+  void placePointer(Event& event, int x, int y, int rootX, int rootY) const;
   void noteArea(NativeWindow window, WindowState& state, Rect area);
   void locate(NativeWindow window, WindowState& state, int width, int height);
   // Handles events as they come until judge says Done or the time is up.
