@@ -64,8 +64,9 @@ NativeWindow X11Display::createWindow(const WindowRequest& request) {
   state.savesUnder = popup && request.savesUnder;
   state.parent = root_;
   state.area = {outer.x, outer.y, std::max(1, outer.width), std::max(1, outer.height)};
-  if (!popup) placeTopLevel(window, state, outer);
+  // The window manager reads what it is before it tells its frame.
   describeWindow(window, state);
+  if (!popup) placeTopLevel(window, state, outer);
   XSelectInput(x_, window, kEventMask);
   const NativeWindow id = NativeWindow(window);
   if (!makeStore(id, state)) {
