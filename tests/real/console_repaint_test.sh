@@ -40,6 +40,15 @@ cover() {
   kill "$cover_pid"
   wait "$cover_pid" 2>/dev/null || true
 }
+# Takes screenshot $1 until the test $2 holds of it, for 5 s at most: the
+# program draws as it takes the window's events.
+shoot_until() {
+  for _ in $(seq 50); do
+    ink "$1"
+    eval "$2" && return 0
+    sleep 0.1
+  done
+}
 # Larger, then back to the size it had.
 resize() {
   xdotool windowsize --sync "$main" 420 380
@@ -47,25 +56,23 @@ resize() {
   xdotool windowsize --sync "$main" $size
 }
 
-ink idle
+shoot_until idle '[ "$(count_ink idle)" -gt 200 ]'
 check "the hint is there" '[ "$(count_ink idle)" -gt 200 ]'
 cover
-sleep 0.5
-ink uncovered
 # What lay at the left of the hint row was never covered.
-check "uncovered while idle, the covered part of the hint is blank" \
-  '[ "$(lost_ink idle uncovered)" -gt 100 ] && [ "$(count_ink uncovered)" -gt 10 ]'
+blanked='[ "$(lost_ink idle uncovered)" -gt 100 ] && [ "$(count_ink uncovered)" -gt 10 ]'
+shoot_until uncovered "$blanked"
+check "uncovered while idle, the covered part of the hint is blank" "$blanked"
 
 xdotool key alt+g
 sleep 0.5
 xdotool key l
-sleep 1.5
-ink playing
+sleep 1
+shoot_until playing '[ "$(count_ink playing)" -gt 50 ]'
 check "the tune echoes" '[ "$(count_ink playing)" -gt 50 ]'
 resize
 cover
-sleep 0.3
-ink after
+shoot_until after '[ "$(lost_ink playing after)" = 0 ]'
 check "resized and uncovered while playing, no echoed character is lost" '[ "$(lost_ink playing after)" = 0 ]'
 check "and the tune goes on echoing" '[ "$(count_ink after)" -gt "$(count_ink playing)" ]'
 # Esc ends the line, and Esc again the final wait, which clears.
@@ -77,13 +84,11 @@ xdotool key Escape
 xdotool key alt+a
 sleep 0.5
 xdotool key a
-sleep 1
-ink help
+shoot_until help '[ "$(count_ink help)" -gt 500 ]'
 check "the help text is there" '[ "$(count_ink help)" -gt 500 ]'
 resize
 cover
-sleep 0.3
-ink help-after
+shoot_until help-after '[ "$(lost_ink help help-after)" = 0 ]'
 check "resized and uncovered while the help waits, none of its text is lost" '[ "$(lost_ink help help-after)" = 0 ]'
 xdotool mousemove $((main_x + 100)) $((main_y + 200)) click 1
 

@@ -179,6 +179,7 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
       state.yesNo ? std::vector<BoxButton>{{"&Oui", IDYES}, {"&Non", IDNO}} : std::vector<BoxButton>{{"OK", IDOK}};
   // On the monitor of its owner, or of the window the user works in.
   MONITORINFO monitor;
+  monitor.monitor = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   GetMonitorInfo(MonitorFromWindow(IsWindow(owner) ? owner : desktop().active, MONITOR_DEFAULTTOPRIMARY), &monitor);
   const Layout layout =
       layOut(message, title, state.icon != nullptr, int(buttons.size()), state.margin, monitor.monitor);

@@ -92,6 +92,7 @@ class X11Display final : public Display {
     WindowKind kind = WindowKind::TopLevel;
     bool savesUnder = false;
     std::string title;  // UTF-8
+    PointerShape pointer = PointerShape::Arrow;
     Rect area;  // the native window, screen coordinates
     FrameExtents extents;
     ::Window parent = 0;

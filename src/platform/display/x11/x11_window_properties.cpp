@@ -70,8 +70,11 @@ Cursor X11Display::arrowCursor() {
   return themed ? themed : XCreateFontCursor(x_, XC_left_ptr);
 }
 
+// Set again at every move over the window: only a change is sent.
 void X11Display::setPointerShape(NativeWindow window, PointerShape shape) {
-  if (!find(window) || lost_) return;
+  WindowState* state = find(window);
+  if (!state || lost_ || state->pointer == shape) return;
+  state->pointer = shape;
   if (shape == PointerShape::Hidden && !hidden_) {
     // One transparent pixel.
     const char bits[] = {0};
