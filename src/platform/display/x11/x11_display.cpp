@@ -48,11 +48,6 @@ int readScale(::Display* connection) {
   return scale;
 }
 
-std::int64_t monotonicMillis() {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return std::int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
-}
 
 unsigned long scale(unsigned component, unsigned long mask) {
   if (mask == 0) return 0;
@@ -77,6 +72,12 @@ unsigned long PixelFormat::fromRgb(unsigned red, unsigned green, unsigned blue) 
 Pixel PixelFormat::toArgb(unsigned long value) const {
   return 0xFF000000u | (unscale(value, redMask) << 16) | (unscale(value, greenMask) << 8) |
          unscale(value, blueMask);
+}
+
+std::int64_t monotonicMillis() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return std::int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
 
 std::unique_ptr<Display> openX11Display(std::string& error) { return X11Display::open(error); }

@@ -29,6 +29,9 @@ inline constexpr EventKind kExposeEvent = EventKind::Expose;
 
 namespace display {
 
+// Milliseconds of CLOCK_MONOTONIC, for the screen's own bounded waits.
+std::int64_t monotonicMillis();
+
 struct X11Atoms {
   Atom wmProtocols;
   Atom wmDeleteWindow;

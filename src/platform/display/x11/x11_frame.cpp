@@ -21,12 +21,6 @@ constexpr int kFrameExtentsWaitMs = 100;
 // window's new size.
 constexpr int kFitWaitMs = 500;
 
-std::int64_t monotonicMillis() {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return std::int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
-}
-
 }  // namespace
 
 bool X11Display::windowManagerRunning() {
