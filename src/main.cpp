@@ -1,8 +1,11 @@
-// The real program: the command line, then the X11 screen and the MIDI mapper.
+// The real program: the command line, then the MIDI mapper, the X11 screen
+// and the program.
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,23 +15,38 @@
 #include "platform/midi/mapper/midi_mapper.h"
 #include "platform/win/desktop.h"
 
+namespace {
+
+// Long enough for a server on a busy machine, short enough for a person.
+constexpr std::chrono::seconds serverAnswer{3};
+
+int usageError(const std::string& error) {
+  std::fprintf(stderr, "tonebell: %s\n%s", error.c_str(), CommandLine::usage());
+  return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  const CommandLine::Options options = CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
+  const CommandLine::Options options =
+      CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), std::getenv("TONEBELL_OUTPUT"));
   switch (options.action) {
     case CommandLine::Action::Help: std::fputs(CommandLine::usage(), stdout); return 0;
     case CommandLine::Action::Version: std::fputs(CommandLine::version(), stdout); return 0;
-    case CommandLine::Action::Error:
-      std::fprintf(stderr, "tonebell: %s\n%s", options.error.c_str(), CommandLine::usage());
-      return 2;
+    case CommandLine::Action::ListOutputs: platform::listMidiOutputs(stdout, serverAnswer); return 0;
+    case CommandLine::Action::Error: return usageError(options.error);
     case CommandLine::Action::Run: break;
   }
+  // The outputs open while the window does; a destination the user named
+  // must be there before it opens.
+  platform::useMidiMapper(options.output);
+  if (const auto error = platform::midiDestinationError(serverAnswer)) return usageError(*error);
   std::string error;
   auto screen = display::openX11Display(error);
   if (!screen) {
     std::fprintf(stderr, "tonebell: %s\n", error.c_str());
     return 244;
   }
-  platform::useMidiMapper();
   platform::startDesktop(*screen);
   return programEntry(static_cast<HINSTANCE>(getpid()));
 }

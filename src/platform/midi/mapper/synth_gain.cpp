@@ -10,8 +10,10 @@ struct MeasuredFont {
   double gain;
 };
 
+// bench/midi/synth_gain at 48 kHz; Debian's default-GM.sf2 is one of these.
 const MeasuredFont measured[] = {
     {"TimGM6mb.sf2", 1.05},
+    {"FluidR3_GM.sf2", 0.93},
 };
 
 constexpr double fluidSynthDefaultGain = 0.2;
