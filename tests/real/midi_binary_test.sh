@@ -1,7 +1,7 @@
 #!/bin/sh
-# The real program on a JACK server: its "Tonebell" port is connected to the
-# first MIDI client, the tune arrives there note for note, and quitting
-# closes the port after the last note-off.
+# The real program on a JACK server, told where to send the notes: its
+# "Tonebell" port is connected there, the tune arrives note for note, and
+# quitting turns the notes off and closes the port.
 set -eu
 tonebell=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -13,6 +13,7 @@ stdbuf -oL jack_midi_dump -a >"$midi_dir/dump.txt" 2>"$midi_dir/dump.err" &
 midi_pids="$! $midi_pids"
 wait_for sh -c 'jack_lsp | grep -qx midi-monitor:input'
 
+export TONEBELL_OUTPUT=jack:midi-monitor:input
 start_program "$tonebell" "AbI"
 if ! jack_lsp -c | grep -A1 -x Tonebell:Tonebell | grep -q midi-monitor:input; then
   echo "the program's port is not connected to the MIDI client:"
@@ -32,7 +33,8 @@ expected="c0 0e
 90 62 7f
 80 62 00
 90 49 7f
-80 49 00"
+80 49 00
+b0 7b 00"
 if [ "$got" != "$expected" ]; then
   echo "jack_midi_dump saw:"
   cat "$midi_dir/dump.txt"

@@ -1,6 +1,7 @@
 #!/bin/sh
-# The mapper on a JACK server: the worked example's messages reach a MIDI
-# client exactly, through our "Tonebell" port.
+# The mapper on a JACK server: the worked example's messages reach the MIDI
+# client it was told to connect to exactly, through our "Tonebell" port,
+# and the close turns the notes off on channel 1.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../midi/servers.sh"
@@ -12,7 +13,7 @@ midi_pids="$! $midi_pids"
 wait_for sh -c 'jack_lsp | grep -qx midi-monitor:input'
 
 # While it waits, the port is checked: ours, and connected to the monitor.
-"$play" C00E 90417F +165 804100 90627F +165 806200 90697F +165 806900 +600 \
+"$play" --output=jack:midi-monitor:input C00E 90417F +165 804100 90627F +165 806200 90697F +165 806900 +600 \
   >"$midi_dir/play.out" 2>&1 &
 player=$!
 wait_for sh -c 'jack_lsp -c | grep -A1 -x Tonebell:Tonebell | grep -q "midi-monitor:input"'
@@ -30,7 +31,8 @@ expected="c0 0e
 90 62 7f
 80 62 00
 90 69 7f
-80 69 00"
+80 69 00
+b0 7b 00"
 if [ "$got" != "$expected" ]; then
   echo "jack_midi_dump saw:"
   cat "$midi_dir/dump.txt"

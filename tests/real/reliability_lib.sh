@@ -62,12 +62,15 @@ midi_mark() { midi_from=$(($(wc -l <"$midi_dir/dump.txt") + 1)); }
 # The program started in folder $1, its output in $midi_dir/tonebell.log,
 # with its window found and given the focus; any further arguments go in
 # front of the program (env, setpriv ...). Sets program_pid and window.
-# With a JACK monitor running, waits for the program to connect to it too,
-# unless silent=yes (a program of another user does not reach our server).
+# With a JACK monitor running, the program is told to connect to it, and
+# waited for, unless silent=yes (a program of another user does not reach
+# our server).
 run_program() {
   folder=$1
   shift
-  (cd "$folder" && exec "$@" "$tonebell") >"$midi_dir/tonebell.log" 2>&1 &
+  output=auto
+  if [ -n "${jack_pid:-}" ] && [ "${silent:-no}" != yes ]; then output=jack:midi-monitor:input; fi
+  (cd "$folder" && TONEBELL_OUTPUT=$output exec "$@" "$tonebell") >"$midi_dir/tonebell.log" 2>&1 &
   program_pid=$!
   midi_pids="$program_pid $midi_pids"
   wait_for xdotool search --name "Vexalune : Tonebell 1" || return 1

@@ -163,13 +163,18 @@ void PulseOutput::woken(pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_flag
   std::uint64_t count = 0;
   [[maybe_unused]] const ssize_t got = read(fd, &count, sizeof count);
   if (!output->context_) return output->connect();
-  if (output->corked_ && output->stream_) {
+  if (!output->stream_ || pa_stream_get_state(output->stream_) != PA_STREAM_READY) return;
+  if (output->corked_) {
     output->corked_ = false;
     output->asleep_.store(false);
     // What was left in the server's buffer would only delay the note.
     forget(pa_stream_flush(output->stream_, nullptr, nullptr));
     forget(pa_stream_cork(output->stream_, 0, nullptr, nullptr));
   }
+  // The server asks only once for what it lacks: what it asked while the
+  // synthesizer had nothing to play is written now.
+  const std::size_t wanted = pa_stream_writable_size(output->stream_);
+  if (wanted != std::size_t(-1) && wanted > 0) writeWanted(output->stream_, wanted, output);
 }
 
 }  // namespace platform
