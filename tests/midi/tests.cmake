@@ -9,3 +9,12 @@ set_target_properties(midi_play PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINA
 add_executable(midi_destination_test ${midi_dir}/midi_destination_test.cpp)
 target_link_libraries(midi_destination_test PRIVATE tonebell_midi_mapper GTest::gtest_main)
 gtest_discover_tests(midi_destination_test DISCOVERY_TIMEOUT 30)
+
+# A lossless MIDI recorder of JACK events, each with its frame time, for the
+# tests and the benchmarks (jack_midi_dump drops events in bursts); and a
+# sender that floods it, for its own test (real/midi_recorder_test).
+add_executable(jack_recorder ${midi_dir}/jack_recorder.cpp)
+target_link_libraries(jack_recorder PRIVATE PkgConfig::JACK)
+add_executable(midi_flood ${midi_dir}/midi_flood.cpp)
+target_link_libraries(midi_flood PRIVATE PkgConfig::JACK)
+set_target_properties(jack_recorder midi_flood PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/midi)

@@ -8,6 +8,9 @@
 #   start_jack [PERIOD]    a JACK server with the dummy backend
 #   start_pulse            PulseAudio with the null sink "tonebell_null"
 #   track PID              one more process to stop at the end
+#   start_recorder NAME FILE   the lossless MIDI recorder as JACK client NAME
+#                          (port NAME:input) writing FILE; sets recorder_pid
+#   stop_recorder PID      ends it; its status (0: every event was written)
 #
 # No server of the session is used and none is ever autostarted: without
 # start_jack or start_pulse the program finds no sound server.
@@ -38,6 +41,13 @@ trap 'exit 130' INT TERM HUP
 
 track() {
   pids="$1 $pids"
+}
+
+# Takes a process that has ended off the list.
+untrack() {
+  rest=""
+  for pid in $pids; do [ "$pid" = "$1" ] || rest="$rest $pid"; done
+  pids=$rest
 }
 
 export HOME="$work" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
@@ -108,6 +118,25 @@ start_jack() {
   track $!
   wait_for jack_lsp
 }
+
+# The recorder of tests/midi/jack_recorder.cpp: every event that reaches
+# NAME:input, one a line as "FRAME 90 41 7f", after a first line
+# "# rate R period P"; in FILE within a few hundred ms.
+start_recorder() {
+  "$BUILD_DIR/tests/midi/jack_recorder" "$1" "$2" >"$work/recorder-$1.out" 2>"$work/recorder-$1.err" &
+  recorder_pid=$!
+  track $recorder_pid
+  wait_for grep -qx ready "$work/recorder-$1.out"
+}
+stop_recorder() {
+  kill -TERM "$1" 2>/dev/null || true
+  recorder_status=0
+  wait "$1" || recorder_status=$?
+  untrack "$1"
+  return "$recorder_status"
+}
+# The messages of a recording, one a line, without their frames: "90 41 7f".
+recorded() { sed -n 's/^[0-9][0-9]* //p' "$1"; }
 
 # A PulseAudio server whose only sink, the default, is the null sink "tonebell_null".
 start_pulse() {
