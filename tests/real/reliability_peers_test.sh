@@ -89,7 +89,9 @@ for moment in playing waiting alert idle; do
   wait_end 1
   check "SIGTERM, $moment: ends within a second with status 0 (status $status)" '[ "$status" = 0 ]'
   [ "$status" = running ] && stop_program
-  check "SIGTERM, $moment: says nothing" '[ ! -s "$midi_dir/tonebell.log" ]'
+  # Without a sound server it said once, at the start, that it plays silently.
+  check "SIGTERM, $moment: says nothing more" \
+    '! grep -v "playing silently$" "$midi_dir/tonebell.log"'
 done
 
 finish
