@@ -18,3 +18,10 @@ target_link_libraries(jack_recorder PRIVATE PkgConfig::JACK)
 add_executable(midi_flood ${midi_dir}/midi_flood.cpp)
 target_link_libraries(midi_flood PRIVATE PkgConfig::JACK)
 set_target_properties(jack_recorder midi_flood PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/midi)
+
+# What a Lecture of a card file sends, by the program's own reader.
+add_executable(card_messages ${midi_dir}/card_messages.cpp)
+target_link_libraries(card_messages PRIVATE tonebell_player)
+set_target_properties(card_messages PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/midi)
+# Three runs of twenty card files, each after an idle pause.
+set_tests_properties(real.midi_card_files_test PROPERTIES TIMEOUT 600)

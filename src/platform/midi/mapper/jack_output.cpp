@@ -128,19 +128,27 @@ void JackOutput::drain(std::chrono::milliseconds bound) {
   waitFor([&] { return cycles_.load() - seen >= 2; });
 }
 
+// A client that the server woke too late for a cycle is woken once more
+// for the same cycle, straight after: what the first call wrote is left
+// for the destinations, which may read it only after the second.
 int JackOutput::process(jack_nframes_t frames, void* self) {
   auto* output = static_cast<JackOutput*>(self);
-  output->writeMidi(frames);
-  output->writeAudio(frames);
+  const jack_nframes_t start = jack_last_frame_time(output->client_);
+  const bool again = output->cycles_.load() > 0 && start == output->cycleStart_;
+  output->cycleStart_ = start;
+  output->writeMidi(frames, start, again);
+  if (!again) output->writeAudio(frames);
   output->cycles_.fetch_add(1);
   return 0;
 }
 
-void JackOutput::writeMidi(jack_nframes_t frames) {
+void JackOutput::writeMidi(jack_nframes_t frames, jack_nframes_t start, bool again) {
   void* buffer = jack_port_get_buffer(midiPort_, frames);
-  jack_midi_clear_buffer(buffer);
-  const jack_nframes_t start = jack_last_frame_time(client_);
-  jack_nframes_t lastOffset = 0;
+  if (!again) {
+    jack_midi_clear_buffer(buffer);
+    lastOffset_ = 0;
+  }
+  jack_nframes_t& lastOffset = lastOffset_;
   Event event{};
   while (jack_ringbuffer_peek(queue_, reinterpret_cast<char*>(&event), sizeof event) == sizeof event) {
     const std::int32_t ahead = std::int32_t(jack_time_to_frames(client_, event.due) - start);
