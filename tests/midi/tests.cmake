@@ -25,3 +25,7 @@ target_link_libraries(card_messages PRIVATE tonebell_player)
 set_target_properties(card_messages PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/midi)
 # Three runs of twenty card files, each after an idle pause.
 set_tests_properties(real.midi_card_files_test PROPERTIES TIMEOUT 600)
+
+add_executable(midi_sounding_notes_test ${midi_dir}/midi_sounding_notes_test.cpp)
+target_link_libraries(midi_sounding_notes_test PRIVATE tonebell_midi_mapper GTest::gtest_main)
+gtest_discover_tests(midi_sounding_notes_test DISCOVERY_TIMEOUT 30)
