@@ -72,6 +72,8 @@ void AlsaOutput::watch() {
   while (true) {
     if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) return;
     if (fds[std::size_t(count)].revents) return;
+    for (int i = 0; i < count; ++i)
+      if (fds[std::size_t(i)].revents & (POLLERR | POLLHUP | POLLNVAL)) return;  // the sequencer is gone
     // Every announcement may be about us: a subscription made or undone,
     // or a subscriber's port or client gone. Whatever else was written to
     // the port is read and dropped.

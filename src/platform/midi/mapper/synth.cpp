@@ -93,8 +93,10 @@ bool Synth::wanted(int frames) {
   if (!loaded()) return false;
   // The reverb rings on for a while after the last voice.
   const long restAfter = long(3 * sampleRate_);
-  if (played_.exchange(false) || fluid_synth_get_active_voice_count(synth_) > 0) quietFrames_ = 0;
-  else if (quietFrames_ < restAfter) quietFrames_ += frames;
+  if (played_.load(std::memory_order_relaxed) && played_.exchange(false)) quietFrames_ = 0;
+  else if (quietFrames_ >= restAfter) return false;  // resting: not even a look at the voices
+  else if (fluid_synth_get_active_voice_count(synth_) > 0) quietFrames_ = 0;
+  else quietFrames_ += frames;
   return quietFrames_ < restAfter;
 }
 
