@@ -4,8 +4,9 @@
 # long it was idle, holds and carries every note; the built-in synthesizer
 # sounds on the null sink while the port has no connection and is quiet
 # while it has one. And the command line: --help and --version need no
-# display, --list-outputs finds the recorder, a destination that is not
-# there ends the program with one line and status 2 before any window.
+# display, --list-outputs finds the recorder, --output connects where it is
+# told, a destination that is not there ends the program with one line and
+# status 2 before any window.
 set -eu
 tonebell=$1
 . "$(dirname "$0")/midi_lib.sh"
@@ -37,6 +38,14 @@ check "... with one line, then the usage" \
   '[ "$(head -n 1 "$work/nobody.err")" = "tonebell: no JACK MIDI input nobody:nothing" ] &&
    sed -n 2p "$work/nobody.err" | grep -q "^Usage: tonebell"'
 check "... and no window" '! xdotool search --name "Vexalune : Tonebell 1"'
+
+"$tonebell" --output=jack:recorder:input >"$work/asked.log" 2>&1 &
+asked=$!
+track $asked
+check "--output=jack:recorder:input connects the port there" \
+  'eventually "jack_lsp -c Tonebell:Tonebell | grep -q recorder:input"'
+stop_pid "$asked"
+untrack "$asked"
 
 start_program
 check "the port is there from the start, with no connection" \

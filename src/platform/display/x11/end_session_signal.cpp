@@ -32,7 +32,7 @@ int install() {
   action.sa_flags = SA_RESTART;
   // The system's logoff, Ctrl+C in a terminal and a closed terminal all end
   // the session the same way, so that the notes are turned off first.
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+  for (int number : {SIGTERM, SIGINT, SIGHUP}) sigaction(number, &action, nullptr);
   return pipeEnds[0];
 }
 

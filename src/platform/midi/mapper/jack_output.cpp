@@ -148,7 +148,6 @@ void JackOutput::writeMidi(jack_nframes_t frames, jack_nframes_t start, bool aga
     jack_midi_clear_buffer(buffer);
     lastOffset_ = 0;
   }
-  jack_nframes_t& lastOffset = lastOffset_;
   Event event{};
   while (jack_ringbuffer_peek(queue_, reinterpret_cast<char*>(&event), sizeof event) == sizeof event) {
     const std::int32_t ahead = std::int32_t(jack_time_to_frames(client_, event.due) - start);
@@ -157,10 +156,10 @@ void JackOutput::writeMidi(jack_nframes_t frames, jack_nframes_t start, bool aga
       jack_ringbuffer_read_advance(queue_, sizeof event);
       continue;
     }
-    const jack_nframes_t offset = std::max(lastOffset, jack_nframes_t(std::max(ahead, 0)));
+    const jack_nframes_t offset = std::max(lastOffset_, jack_nframes_t(std::max(ahead, 0)));
     if (jack_midi_event_write(buffer, offset, event.bytes, event.count) != 0) break;
     jack_ringbuffer_read_advance(queue_, sizeof event);
-    lastOffset = offset;
+    lastOffset_ = offset;
   }
 }
 

@@ -76,7 +76,7 @@ class JackOutput {
   std::atomic<jack_time_t> latency_{0};  // microseconds
   jack_nframes_t staleFrames_ = 48000;
   std::atomic<unsigned> cycles_{0};
-  jack_nframes_t cycleStart_ = 0;  // the process thread's
+  jack_nframes_t cycleStart_ = 0;  // the process thread's, as is lastOffset_
   jack_nframes_t lastOffset_ = 0;
   std::atomic<bool> active_{false};
   std::atomic<bool> gone_{false};

@@ -156,7 +156,8 @@ class Session {
       destinationDone_ = true;
       destinationError_ = error;
     }
-    if (alsaDone_ && jackDone_ && synthDone_ && !sounds_ && choice_.kind != Kind::None)
+    // A destination that was not found ends the program with its own line.
+    if (alsaDone_ && jackDone_ && synthDone_ && !sounds_ && choice_.kind != Kind::None && !destinationError_)
       std::fputs("tonebell: no MIDI destination and no audio server: playing silently\n", stderr);
     changed_.notify_all();
   }
@@ -213,6 +214,7 @@ class MidiMapper : public MidiDevice {
   // process ends without it.
   void close() override {
     Session* session = session_;
+    if (!session) return;
     session_ = nullptr;
     session->turnNotesOff();
     std::promise<void> closed;
