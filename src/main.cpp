@@ -17,8 +17,9 @@
 
 namespace {
 
-// Long enough for a server on a busy machine, short enough for a person.
-constexpr std::chrono::seconds serverAnswer{3};
+// How long a named destination or the list may wait on a server: long
+// enough for one on a busy machine; only a stalled one takes it all.
+constexpr std::chrono::seconds serverAnswer{10};
 
 int usageError(const std::string& error) {
   std::fprintf(stderr, "tonebell: %s\n%s", error.c_str(), CommandLine::usage());

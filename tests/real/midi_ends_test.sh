@@ -17,7 +17,7 @@ for signal in TERM INT; do
   echo "--- SIG$signal during a note"
   start_recorder recorder "$work/$signal.txt"
   export TONEBELL_OUTPUT=jack:recorder:input
-  start_program
+  start_program || { cat "$work/tonebell.log"; exit 1; }
   unset TONEBELL_OUTPUT
   xdotool key alt+g
   sleep 0.3
