@@ -8,7 +8,7 @@
 #   lecture SECONDS            Général, Lecture; after SECONDS, Esc ends the final wait
 #   eventually CONDITION       evaluates CONDITION until it holds, for 10 s at most
 #   messages FILE              a recording's messages on one line, each ended by ";"
-#   text_ink, now_s, since T, quit_by_menu
+#   quit_by_menu               Général, Fin; sets status (wait_exit)
 
 . "$(dirname "$0")/lib.sh"
 
@@ -57,20 +57,6 @@ lecture() {
   xdotool key Escape
   sleep 0.3
 }
-
-# Dark pixels in the window's text area (below the menu bar, left of the
-# scroll bar): the start-up hint makes some.
-text_ink() {
-  import -window "$main" "$work/shot.png" 2>/dev/null || { echo 0; return; }
-  w=$(identify -format %w "$work/shot.png")
-  h=$(identify -format %h "$work/shot.png")
-  convert "$work/shot.png" -crop "$((w - 24))x$((h - 46))+2+24" +repage -colorspace gray -threshold 50% \
-    -format '%[fx:round(w * h * (1 - mean))]' info:
-}
-
-# Seconds since $1 (from now_s), with two decimals.
-now_s() { date +%s.%N; }
-since() { awk -v a="$1" -v b="$(now_s)" 'BEGIN { printf "%.2f", b - a }'; }
 
 quit_by_menu() {
   xdotool key alt+g

@@ -5,28 +5,28 @@
 # plays, and quits with status 0. With --output=none it says nothing.
 set -eu
 tonebell=$1
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../midi/servers.sh"
+. "$(dirname "$0")/lib.sh"
 play="$BUILD_DIR/tests/midi/midi_play"
 line="tonebell: no MIDI destination and no audio server: playing silently"
-failed=0
-check() {
-  if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failed=$((failed + 1)); fi
-}
 
 status=0
-"$play" C00E 90457F +50 804500 >"$midi_dir/play.out" 2>&1 || status=$?
+"$play" C00E 90457F +50 804500 >"$work/play.out" 2>&1 || status=$?
 check "the mapper opens (status $status) and says once that it plays silently" \
-  '[ "$status" -eq 0 ] && [ "$(cat "$midi_dir/play.out")" = "$line" ]'
+  '[ "$status" = 0 ] && [ "$(cat "$work/play.out")" = "$line" ]'
 status=0
-"$play" --output=none C00E 90457F +50 804500 >"$midi_dir/none.out" 2>&1 || status=$?
+"$play" --output=none C00E 90457F +50 804500 >"$work/none.out" 2>&1 || status=$?
 check "with none, nothing opens (status $status) and nothing is said" \
-  '[ "$status" -eq 3 ] && [ ! -s "$midi_dir/none.out" ]'
+  '[ "$status" = 3 ] && [ ! -s "$work/none.out" ]'
 
 start_desktop
-start_program "$tonebell" "AbI"
-play_and_quit 1.5
-check "the program plays and quits with status 0 (status $status)" '[ "$status" = 0 ]'
-check "the program printed the one line only" '[ "$(cat "$midi_dir/program.out")" = "$line" ]'
-[ "$failed" -eq 0 ] || { cat "$midi_dir/program.out"; echo "$failed failed"; exit 1; }
-echo "4 passed, 0 failed"
+cd "$work"
+printf 'AbI\n' >tonebell.txt
+start_program
+# Général, Lecture; Esc once the tune is over; Général, Fin.
+xdotool key alt+g l
+check "the tune is played to its end" 'wait_for tune_over'
+xdotool key Escape alt+g f
+wait_exit
+check "the program quits with status 0 (status $status, after $took)" '[ "$status" = 0 ]'
+check "it prints that one line only" '[ "$(cat "$work/tonebell.log")" = "$line" ]'
+finish

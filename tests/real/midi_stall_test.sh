@@ -18,7 +18,8 @@ in_tune_folder "abcdefghijkl"
 
 # Lecture, then the break key while the tune would play: the question shows.
 break_question() {
-  t0=$(now_s)
+  clock_cs
+  t0=$_now
   xdotool key alt+g
   sleep 0.3
   xdotool key l
@@ -27,7 +28,7 @@ break_question() {
   shown=no
   wait_for xdotool search --name "^Erreur$" && shown=yes
   xdotool keyup ctrl+Pause
-  check "$1: \"Stop ?\" shows ($(since "$t0") s from Alt+G)" '[ $shown = yes ]'
+  check "$1: \"Stop ?\" shows ($(since "$t0") from Alt+G)" '[ $shown = yes ]'
   xdotool key n
   check "$1: No goes on" 'eventually "! xdotool search --name ^Erreur$ >/dev/null"'
 }
@@ -50,9 +51,10 @@ done
 
 echo "--- jackd stopped before the start"
 kill -STOP "$jack_pid"
-t0=$(now_s)
+clock_cs
+t0=$_now
 start_program
-check "the hint is drawn ($(since "$t0") s from the start)" 'eventually "[ \$(text_ink) -gt 50 ]"'
+check "the hint is drawn ($(since "$t0") from the start)" 'eventually "[ \$(text_ink) -gt 50 ]"'
 kill -CONT "$jack_pid"
 quit_by_menu
 check "jackd stopped at the start: Fin ends with status 0 (status $status)" '[ "$status" = 0 ]'

@@ -27,7 +27,7 @@ check_missing_alert() {
 }
 
 echo "--- a card file that may not be read"
-locked="$midi_dir/locked"
+locked="$work/locked"
 mkdir "$locked"
 chmod 755 "$locked"
 printf 'ab\n' >"$locked/tonebell.txt"
@@ -36,7 +36,7 @@ if [ "$(id -u)" -eq 0 ]; then
   # Root reads every file, so the program runs as nobody, from a copy it
   # may run, with the leak list of a sanitized build copied where it may
   # read it; Xvfb takes every local client.
-  guest="$midi_dir/guest"
+  guest="$work/guest"
   mkdir "$guest"
   cp "$tonebell" "$guest/tonebell"
   chmod 755 "$guest" "$guest/tonebell"
@@ -51,6 +51,10 @@ if [ "$(id -u)" -eq 0 ]; then
   saved=$tonebell
   tonebell="$guest/tonebell"
   silent=yes
+  # libjack makes nobody's JACK metadata database, which only nobody's own
+  # JACK server would remove; it goes once the program has ended.
+  guest_db=/dev/shm/jack_db-65534
+  [ -e "$guest_db" ] && guest_db_was=yes || guest_db_was=no
   fresh "$locked" env HOME="$guest" XDG_RUNTIME_DIR="$guest" LSAN_OPTIONS="$guest_lsan" \
     setpriv --reuid=65534 --regid=65534 --clear-groups
   tonebell=$saved
@@ -62,17 +66,19 @@ xdotool key alt+g l
 check "the fatal error box opens" 'wait_window "^Erreur$"'
 check "nothing is played" '[ -z "$(notes_seen)" ]'
 xdotool key Return
-wait_end 5
-check "unreadable card file: status 254 (status $status)" '[ "$status" = 254 ]'
+wait_end
+check "unreadable card file: status 254 (status $status, after $took)" '[ "$status" = 254 ]'
+[ "${guest_db_was:-yes}" = yes ] || rm -rf "$guest_db"
 
 echo "--- a card file replaced by a folder between two Lectures"
-swapped="$midi_dir/swapped"
+swapped="$work/swapped"
 mkdir "$swapped"
 printf 'ab\n' >"$swapped/tonebell.txt"
 fresh "$swapped"
 xdotool key alt+g l
 check "the first Lecture plays the file" "wait_midi 2 '^90 '"
-sleep 0.2
+# Esc ends the final wait once the last note is over.
+wait_midi 2 '^80 '
 xdotool key Escape
 rm "$swapped/tonebell.txt"
 mkdir "$swapped/tonebell.txt"
@@ -82,16 +88,16 @@ rmdir "$swapped/tonebell.txt"
 printf 'c\n' >"$swapped/tonebell.txt"
 xdotool key alt+g l
 check "a file back in its place plays again" "wait_midi 1 '^90 63 7f'"
-sleep 0.2
+wait_midi 1 '^80 63 00'
 xdotool key Escape
 quit_by_menu
-check "replaced by a folder: quits with status 0 (status $status)" '[ "$status" = 0 ]'
+check "replaced by a folder: quits with status 0 (status $status, after $took)" '[ "$status" = 0 ]'
 
 echo "--- a FIFO and an endless device in the card file's place"
 # Neither is a file: opening the FIFO would wait for a writer, and the
 # device would never end.
 for kind in fifo device; do
-  folder="$midi_dir/$kind"
+  folder="$work/$kind"
   mkdir "$folder"
   case $kind in
     fifo) mkfifo "$folder/tonebell.txt"; what="a FIFO" ;;
@@ -100,7 +106,7 @@ for kind in fifo device; do
   fresh "$folder"
   check_missing_alert "$what"
   quit_by_menu
-  check "quits with status 0 (status $status)" '[ "$status" = 0 ]'
+  check "quits with status 0 (status $status, after $took)" '[ "$status" = 0 ]'
 done
 
 echo "--- working folders without a Windows-1252 name"
@@ -113,39 +119,39 @@ for kind in letters bytes backslash; do
     bytes) name=$(printf 'bad\377\376'); what="bytes that are not UTF-8" ;;
     backslash) name='back\slash'; what="a backslash" ;;
   esac
-  folder="$midi_dir/$name"
+  folder="$work/$name"
   mkdir "$folder"
   printf 'ab\n' >"$folder/tonebell.txt"
   fresh "$folder"
   check_missing_alert "a folder named with $what"
   quit_by_menu
-  check "quits with status 0 (status $status)" '[ "$status" = 0 ]'
+  check "quits with status 0 (status $status, after $took)" '[ "$status" = 0 ]'
 done
 
 echo "--- a working folder with accented letters"
-folder="$midi_dir/$(printf 'Musique é €')"
+folder="$work/$(printf 'Musique é €')"
 mkdir "$folder"
 printf 'ab\n' >"$folder/tonebell.txt"
 fresh "$folder"
 xdotool key alt+g l
 check "the card file in it plays" "wait_midi 2 '^90 '"
-sleep 0.2
+wait_midi 2 '^80 '
 xdotool key Escape
 quit_by_menu
-check "quits with status 0 (status $status)" '[ "$status" = 0 ]'
+check "quits with status 0 (status $status, after $took)" '[ "$status" = 0 ]'
 
 echo "--- working folders of more than 240 characters"
 part=$(printf '%0100d' 0 | tr 0 d)
-long="$midi_dir/$part/$part/$part"
+long="$work/$part/$part/$part"
 mkdir -p "$long"
 printf 'ab\n' >"$long/tonebell.txt"
 fresh "$long"
 xdotool key alt+g l
 check "a card file $(printf '%s' "$long" | wc -c) characters deep plays" "wait_midi 2 '^90 '"
-sleep 0.2
+wait_midi 2 '^80 '
 xdotool key Escape
 quit_by_menu
-check "quits with status 0 (status $status)" '[ "$status" = 0 ]'
+check "quits with status 0 (status $status, after $took)" '[ "$status" = 0 ]'
 
 # Longer than the alert's 1000 characters of text.
 longer="$long/$part/$part/$part/$part/$part/$part/$part/$part/$part"
@@ -153,6 +159,6 @@ mkdir -p "$longer"
 fresh "$longer"
 check_missing_alert "a folder $(printf '%s' "$longer" | wc -c) characters deep"
 quit_by_menu
-check "quits with status 0 (status $status)" '[ "$status" = 0 ]'
+check "quits with status 0 (status $status, after $took)" '[ "$status" = 0 ]'
 
 finish

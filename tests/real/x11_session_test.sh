@@ -13,7 +13,7 @@ start_desktop
 start_program
 kill -9 "$xvfb_pid"
 wait_exit
-check "a killed X server ends the program with status 1" '[ "$status" = 1 ]'
+check "a killed X server ends the program with status 1 (status $status, after $took)" '[ "$status" = 1 ]'
 check "it says so in one line of its own" \
   '[ "$(said | wc -l)" = 1 ] && said | grep -q "connection to the display was lost"'
 
@@ -21,6 +21,6 @@ start_desktop
 start_program
 kill -TERM "$program"
 wait_exit
-check "SIGTERM ends the program with status 0" '[ "$status" = 0 ]'
+check "SIGTERM ends the program with status 0 (status $status, after $took)" '[ "$status" = 0 ]'
 check "quietly" '[ -z "$(said)" ]'
 finish
