@@ -86,9 +86,11 @@ int main(int argc, char** argv) {
   jack_set_xrun_callback(receiver.client, countXrun, &receiver);
   jack_activate(receiver.client);
 
-  platform::useMidiMapper();
+  platform::useMidiMapper(*platform::parseOutputChoice("jack:timing-receiver:input"));
   HMIDIOUT out = nullptr;
-  if (midiOutOpen(&out, MIDI_MAPPER, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR || !jack_port_connected(receiver.port)) {
+  const bool opened = midiOutOpen(&out, MIDI_MAPPER, 0, 0, CALLBACK_NULL) == MMSYSERR_NOERROR;
+  platform::waitForMidiOutputs(std::chrono::seconds(10));
+  if (!opened || !jack_port_connected(receiver.port)) {
     std::fprintf(stderr, "jack_timing: the mapper did not connect to the receiver\n");
     return 1;
   }

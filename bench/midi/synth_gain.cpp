@@ -1,7 +1,7 @@
 // Finds the loudest gain at which no single note of a SoundFont clips: every
 // melodic program of bank 0 and the drum kit, every note at velocity 127,
-// one second each, rendered offline with the effects the mapper's synthesizer
-// uses (FluidSynth's reverb, no chorus).
+// one second each, rendered offline at the rate and with the effects the
+// mapper's synthesizer uses (48 kHz, FluidSynth's reverb, no chorus).
 // The mapper's table of gains (synth_gain.cpp) comes from this.
 //
 //   synth_gain /usr/share/sounds/sf2/TimGM6mb.sf2
@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
   fluid_settings_t* settings = new_fluid_settings();
   fluid_settings_setnum(settings, "synth.gain", 1.0);
   fluid_settings_setint(settings, "synth.chorus.active", 0);
+  fluid_settings_setnum(settings, "synth.sample-rate", 48000);
   fluid_synth_t* synth = new_fluid_synth(settings);
   if (fluid_synth_sfload(synth, argv[1], 1) == FLUID_FAILED) {
     std::fprintf(stderr, "synth_gain: cannot load %s\n", argv[1]);

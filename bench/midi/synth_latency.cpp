@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
     recorder.join();
     return 1;
   }
+  platform::waitForMidiOutputs(std::chrono::seconds(10));
   midiOutSetVolume(out, 0xFFFFFFFFu);
   midiOutShortMsg(out, 0x0EC0);
   // The monitor starts delivering only after a while; the timeline needs a

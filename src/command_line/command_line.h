@@ -6,27 +6,33 @@
 #include <string>
 #include <vector>
 
+#include "platform/midi/output_choice.h"
+
 namespace CommandLine {
 
 enum class Action {
-  Run,      // open the window and run the program
-  Help,     // print the usage on stdout, exit 0
-  Version,  // print the version on stdout, exit 0
-  Render,   // write the card file to renderPath, with no window
-  Error,    // print error and the usage on stderr, exit 2
+  Run,          // open the window and run the program
+  Help,         // print the usage on stdout, exit 0
+  Version,      // print the version on stdout, exit 0
+  ListOutputs,  // print the MIDI destinations on stdout, exit 0
+  Render,       // write the card file to renderPath, with no window
+  Error,        // print error and the usage on stderr, exit 2
 };
 
 enum class RenderFormat { Midi, Wav };  // by the name's ending: .mid or .midi, .wav
 
 struct Options {
   Action action = Action::Run;
-  std::string error;  // one line, for Action::Error
+  platform::OutputChoice output;  // --output, else TONEBELL_OUTPUT, else auto
   std::string renderPath;
   RenderFormat renderFormat = RenderFormat::Midi;
   std::string cardPath = "tonebell.txt";
+  std::string error;  // one line, for Action::Error
 };
 
-Options parse(const std::vector<std::string>& arguments);  // without the program's name
+// The arguments without the program's name; outputVariable is the value of
+// TONEBELL_OUTPUT, or nullptr when it is not set.
+Options parse(const std::vector<std::string>& arguments, const char* outputVariable = nullptr);
 const char* usage();
 const char* version();
 

@@ -18,6 +18,8 @@ void fatalError(int errorNumber) {
   char text[64];
   std::snprintf(text, sizeof text, "Erreur fatale de Tonebell %c%03d", errorNumber < 0 ? '-' : ' ',
                 std::abs(errorNumber) % 1000);
+  // Whatever ends the box, a signal or a lost display too, ends with its status.
+  platform::keepExitStatus(errorNumber & 0xFF);
   MessageBox(nullptr, text, nullptr, MB_OK | MB_ICONHAND);
   endProgram(errorNumber);
 }

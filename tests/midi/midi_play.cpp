@@ -1,9 +1,10 @@
 // Plays messages given on the command line through MIDI_MAPPER, as the
 // program would: open, full volume, the messages, close.
 //
-//   midi_play C00E 90457F +500 804500
+//   midi_play [--output=DEST] C00E 90457F +500 804500
 //
-// A word of hex digits is one message, status first; +N waits N ms.
+// A word of hex digits is one message, status first; +N waits N ms. The
+// messages start once every output has opened or failed.
 // Exit status: 0 when the mapper opened, 3 when it did not (the messages are
 // then refused, as they are for the program), 2 for a bad argument.
 
@@ -34,11 +35,23 @@ bool parseMessage(const std::string& word, DWORD& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::useMidiMapper();
+  int first = 1;
+  platform::OutputChoice choice;
+  if (argc > 1 && std::string(argv[1]).starts_with("--output=")) {
+    const auto parsed = platform::parseOutputChoice(std::string(argv[1]).substr(9));
+    if (!parsed) {
+      std::fprintf(stderr, "midi_play: not a destination: %s\n", argv[1]);
+      return 2;
+    }
+    choice = *parsed;
+    first = 2;
+  }
+  platform::useMidiMapper(choice);
   HMIDIOUT out = nullptr;
   const bool opened = midiOutOpen(&out, MIDI_MAPPER, 0, 0, CALLBACK_NULL) == MMSYSERR_NOERROR;
   midiOutSetVolume(out, 0xFFFFFFFFu);
-  for (int i = 1; i < argc; ++i) {
+  platform::waitForMidiOutputs(std::chrono::seconds(10));
+  for (int i = first; i < argc; ++i) {
     const std::string word = argv[i];
     DWORD message = 0;
     if (word[0] == '+') {

@@ -21,3 +21,14 @@ target_link_libraries(midi_flood PRIVATE PkgConfig::JACK)
 # by the harness (real/lib.sh) once the server has ended.
 add_executable(jack_server_cleanup ${midi_dir}/jack_server_cleanup.cpp)
 set_target_properties(jack_recorder midi_flood jack_server_cleanup PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/midi)
+
+# What a Lecture of a card file sends, by the program's own reader.
+add_executable(card_messages ${midi_dir}/card_messages.cpp)
+target_link_libraries(card_messages PRIVATE tonebell_player)
+set_target_properties(card_messages PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/midi)
+# Three runs of twenty card files, each after an idle pause.
+set_tests_properties(real.midi_card_files_test PROPERTIES TIMEOUT 600)
+
+add_executable(midi_sounding_notes_test ${midi_dir}/midi_sounding_notes_test.cpp)
+target_link_libraries(midi_sounding_notes_test PRIVATE tonebell_midi_mapper GTest::gtest_main)
+gtest_discover_tests(midi_sounding_notes_test DISCOVERY_TIMEOUT 30)

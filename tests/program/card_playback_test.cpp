@@ -272,6 +272,7 @@ TEST_P(CardFileFatalError, IsToldOnStderrBesideTheBox) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), c.told);
   EXPECT_EQ(status, c.status);
   EXPECT_EQ(linesPlayed(), c.played);
+  EXPECT_EQ(midi.closes(), 1) << "the end of the process closes the MIDI output, so that its notes stop";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -282,5 +283,36 @@ INSTANTIATE_TEST_SUITE_P(
         FatalCase{"ReadFails", nullptr, {}, 254,
                   "tonebell: tonebell.txt: cannot be read: Input/output error (error -2)\n"}),
     [](const testing::TestParamInfo<FatalCase>& param) { return param.param.name; });
+
+// However the process ends, the MIDI output is closed first (the mapper
+// then turns its notes off); an end during the fatal error box keeps the
+// error's status.
+TEST_F(CardPlaybackTest, EveryEndClosesTheOutputAndTheFatalErrorKeepsItsStatus) {
+  struct Case {
+    const char* what;
+    const char* card;
+    std::uint32_t endAfter;
+    int status;
+  } const cases[] = {
+      {"the session ends in the middle of a note", "abcdef\n", 250, 0},
+      {"the session ends during the fatal error box", "ab\ncd", 2000, 62},
+  };
+  for (const Case& c : cases) {
+    midi.reset();
+    platform::useMidiRecorder(midi);
+    MidiPort::open();
+    writeCard(c.card);
+    fixture.screen().endSession(fixture.screen().millis() + c.endAfter);
+    int status = -1;
+    try {
+      CardPlayback();
+    } catch (const testing_support::ProcessExit& exit) {
+      status = exit.status;
+    }
+    EXPECT_EQ(status, c.status) << c.what;
+    EXPECT_EQ(midi.closes(), 1) << c.what;
+    EXPECT_FALSE(midi.messages().empty()) << c.what;
+  }
+}
 
 }  // namespace

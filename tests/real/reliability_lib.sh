@@ -38,22 +38,23 @@ midi_mark() { midi_from=$(($(wc -l <"$work/dump.txt") + 1)); }
 # The program started in folder $1, its output in $work/tonebell.log,
 # with its window found and given the focus; any further arguments go in
 # front of the program (env, setpriv ...). Sets program_pid and window.
-# With a JACK monitor running, waits for the program's port on the server
-# too, unless silent=yes (a program of another user does not reach our
-# server). It is connected to the monitor, or, a second after its last
-# message, at rest without connection until the next message reconnects it.
+# With a JACK monitor running, the program is told to connect to it, and
+# waited for, unless silent=yes (a program of another user does not reach
+# our server).
 run_program() {
   folder=$1
   shift
-  (cd "$folder" && exec "$@" "$tonebell") >"$work/tonebell.log" 2>&1 &
+  output=auto
+  if [ -n "${jack_pid:-}" ] && [ "${silent:-no}" != yes ]; then output=jack:midi-monitor:input; fi
+  (cd "$folder" && TONEBELL_OUTPUT=$output exec "$@" "$tonebell") >"$work/tonebell.log" 2>&1 &
   program_pid=$!
   track $program_pid
   wait_alive $program_pid xdotool search --name "Vexalune : Tonebell 1" || { cat "$work/tonebell.log" >&2; return 1; }
   window=$(xdotool search --name "Vexalune : Tonebell 1" | head -n 1)
   wait_for focus "$window" || return 1
   if [ -n "${jack_pid:-}" ] && [ "${silent:-no}" != yes ]; then
-    wait_for sh -c 'jack_lsp | grep -qx Tonebell:Tonebell' ||
-      { echo "the program's port is not on the JACK server:" >&2; jack_lsp -c >&2; return 1; }
+    wait_for sh -c 'jack_lsp -c | grep -A1 -x Tonebell:Tonebell | grep -q midi-monitor:input' ||
+      { echo "the program's port is not connected to the monitor:" >&2; jack_lsp -c >&2; return 1; }
   fi
 }
 

@@ -91,7 +91,8 @@ for moment in playing waiting alert idle; do
   wait_end
   check "SIGTERM, $moment: ends with status 0, no hang (status $status, after $took)" '[ "$status" = 0 ]'
   [ "$status" = "still running" ] && stop_program
-  check "SIGTERM, $moment: says nothing" '[ ! -s "$work/tonebell.log" ]'
+  # Without a sound server it said once, at the start, that it plays silently.
+  check "SIGTERM, $moment: says nothing more" '! grep -v "playing silently$" "$work/tonebell.log"'
 done
 
 finish

@@ -6,6 +6,8 @@ set -eu
 tonebell=$1
 . "$(dirname "$0")/lib.sh"
 cd "$work"
+# Without a sound server the program says once that it plays silently.
+said() { grep -v "^tonebell: no MIDI destination and no audio server: playing silently$" "$work/tonebell.log" || true; }
 
 start_desktop
 start_program
@@ -13,12 +15,12 @@ kill -9 "$xvfb_pid"
 wait_exit
 check "a killed X server ends the program with status 1 (status $status, after $took)" '[ "$status" = 1 ]'
 check "it says so in one line of its own" \
-  '[ "$(wc -l <"$work/tonebell.log")" = 1 ] && grep -q "connection to the display was lost" "$work/tonebell.log"'
+  '[ "$(said | wc -l)" = 1 ] && said | grep -q "connection to the display was lost"'
 
 start_desktop
 start_program
 kill -TERM "$program"
 wait_exit
 check "SIGTERM ends the program with status 0 (status $status, after $took)" '[ "$status" = 0 ]'
-check "quietly" '[ ! -s "$work/tonebell.log" ]'
+check "quietly" '[ -z "$(said)" ]'
 finish

@@ -8,6 +8,7 @@
 namespace {
 
 using CommandLine::Action;
+using Kind = platform::OutputChoice::Kind;
 
 TEST(CommandLine, ChoosesTheAction) {
   struct Case {
@@ -19,6 +20,9 @@ TEST(CommandLine, ChoosesTheAction) {
       {{"--help"}, Action::Help},
       {{"-h"}, Action::Help},
       {{"--version"}, Action::Version},
+      {{"--list-outputs"}, Action::ListOutputs},
+      {{"--output=synth"}, Action::Run},
+      {{"--output", "none"}, Action::Run},
       {{"--bogus"}, Action::Error},
       {{"tonebell.txt"}, Action::Error},
       {{"--help", "--bogus"}, Action::Help},
@@ -32,17 +36,85 @@ TEST(CommandLine, ChoosesTheAction) {
       {{"--render=tune.mid", "--card="}, Action::Error},
       {{"--card=song.txt"}, Action::Error},
       {{"--rendered=tune.mid"}, Action::Error},
+      {{"--output=nowhere", "--help"}, Action::Error},
+      {{"--output"}, Action::Error},
+      {{"--output="}, Action::Error},
+      {{"--help=yes"}, Action::Error},
+      {{"--outputs=synth"}, Action::Error},
   };
   for (const Case& c : cases) {
     const auto options = CommandLine::parse(c.arguments);
-    EXPECT_EQ(options.action, c.action) << (c.arguments.empty() ? "(none)" : c.arguments[0]);
-    EXPECT_EQ(options.error.empty(), c.action != Action::Error);
+    const std::string shown = c.arguments.empty() ? "(none)" : c.arguments[0];
+    EXPECT_EQ(options.action, c.action) << shown;
+    EXPECT_EQ(options.error.empty(), c.action != Action::Error) << shown;
   }
 }
 
 TEST(CommandLine, AnErrorNamesWhatWasWrong) {
   EXPECT_NE(CommandLine::parse({"--bogus"}).error.find("--bogus"), std::string::npos);
   EXPECT_NE(CommandLine::parse({"song.txt"}).error.find("song.txt"), std::string::npos);
+  EXPECT_NE(CommandLine::parse({"--output=midi"}).error.find("'midi'"), std::string::npos);
+  EXPECT_NE(CommandLine::parse({}, "loud").error.find("TONEBELL_OUTPUT"), std::string::npos);
+}
+
+TEST(CommandLine, TheOutputFromTheOptionElseTheVariableElseAuto) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* variable;
+    const char* chosen;
+  };
+  const Case cases[] = {
+      {{}, nullptr, "auto"},
+      {{}, "synth", "synth"},
+      {{"--output=none"}, "synth", "none"},
+      {{"--output=jack:fluidsynth:midi_00"}, nullptr, "jack:fluidsynth:midi_00"},
+      {{"--output", "alsa:128"}, "none", "alsa:128"},
+      {{"--output=none"}, "not one", "none"},  // the option wins, the variable is not read
+  };
+  for (const Case& c : cases) {
+    const auto options = CommandLine::parse(c.arguments, c.variable);
+    EXPECT_EQ(options.action, Action::Run) << c.chosen;
+    EXPECT_EQ(options.output.text(), c.chosen);
+  }
+}
+
+TEST(OutputChoice, ParsesEachKindOfDestination) {
+  struct Case {
+    const char* text;
+    bool valid;
+    Kind kind;
+    const char* client;
+    const char* port;
+  };
+  const Case cases[] = {
+      {"auto", true, Kind::Auto, "", ""},
+      {"synth", true, Kind::Synth, "", ""},
+      {"none", true, Kind::None, "", ""},
+      {"alsa:128", true, Kind::Alsa, "128", ""},
+      {"alsa:128:0", true, Kind::Alsa, "128", "0"},
+      // A port's name may hold colons; a client's ends at the first.
+      {"alsa:FLUID Synth (4321):Synth input port (4321:0)", true, Kind::Alsa, "FLUID Synth (4321)",
+       "Synth input port (4321:0)"},
+      {"jack:fluidsynth:midi_00", true, Kind::Jack, "fluidsynth", "midi_00"},
+      {"jack:a2j:Midi Through [14] (playback): Midi Through Port-0", true, Kind::Jack, "a2j",
+       "Midi Through [14] (playback): Midi Through Port-0"},
+      {"jack:fluidsynth", false, Kind::Auto, "", ""},
+      {"jack::midi_00", false, Kind::Auto, "", ""},
+      {"alsa:", false, Kind::Auto, "", ""},
+      {"alsa:128:", false, Kind::Auto, "", ""},
+      {"AUTO", false, Kind::Auto, "", ""},
+      {"pulse", false, Kind::Auto, "", ""},
+      {"", false, Kind::Auto, "", ""},
+  };
+  for (const Case& c : cases) {
+    const auto choice = platform::parseOutputChoice(c.text);
+    ASSERT_EQ(choice.has_value(), c.valid) << c.text;
+    if (!choice) continue;
+    EXPECT_EQ(choice->kind, c.kind) << c.text;
+    EXPECT_EQ(choice->client, c.client) << c.text;
+    EXPECT_EQ(choice->port, c.port) << c.text;
+    EXPECT_EQ(choice->text(), c.text);
+  }
 }
 
 TEST(CommandLine, RenderTakesTheFormatFromTheNameAndTheCardAsGiven) {

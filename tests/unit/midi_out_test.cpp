@@ -4,6 +4,7 @@
 
 #include "platform/midi/midi_recorder.h"
 #include "platform/midi/short_message.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -125,6 +126,47 @@ TEST_F(MidiOutTest, InstallingADeviceForgetsAnOutputLeftOpen) {
   EXPECT_EQ(midiOutOpen(&handle, MIDI_MAPPER, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
   EXPECT_EQ(next.opens(), 1);
   midiOutClose(handle);
+}
+
+struct Ended {
+  int status;
+};
+[[noreturn]] void throwEnded(int status) { throw Ended{status}; }
+
+// However the process ends, an output still open is closed first, once;
+// one closed before is not closed again.
+TEST_F(MidiOutTest, TheEndOfTheProcessClosesAnOutputStillOpen) {
+  platform::setExitHandler(throwEnded);
+  for (const bool closedBefore : {false, true}) {
+    recorder.reset();
+    HMIDIOUT handle = nullptr;
+    ASSERT_EQ(midiOutOpen(&handle, MIDI_MAPPER, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+    if (closedBefore) midiOutClose(handle);
+    try {
+      platform::exitProcess(0);
+    } catch (const Ended&) {
+    }
+    EXPECT_EQ(recorder.closes(), 1) << closedBefore;
+    EXPECT_EQ(midiOutClose(handle), MMSYSERR_INVALHANDLE) << closedBefore;
+  }
+  platform::setExitHandler(nullptr);
+}
+
+TEST(ProcessEnd, AnUnaskedEndKeepsTheStatusKeptThenForgetsIt) {
+  platform::setExitHandler(throwEnded);
+  auto endUnasked = [](int usual) {
+    try {
+      platform::exitProcessUnasked(usual);
+    } catch (const Ended& ended) {
+      return ended.status;
+    }
+    return -1;
+  };
+  EXPECT_EQ(endUnasked(1), 1);
+  platform::keepExitStatus(62);
+  EXPECT_EQ(endUnasked(1), 62);
+  EXPECT_EQ(endUnasked(0), 0) << "the next run of the program starts afresh";
+  platform::setExitHandler(nullptr);
 }
 
 }  // namespace

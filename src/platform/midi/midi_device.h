@@ -16,7 +16,8 @@ class MidiDevice {
   // One complete message: a status byte and its data bytes, and the moment
   // it belongs to on the platform's clock (clock.h), in microseconds.
   virtual void send(const std::uint8_t* bytes, std::size_t count, std::uint64_t atMicros) = 0;
-  // Delivers everything sent before returning.
+  // Delivers everything sent before returning; a device that sounds turns
+  // off its notes first. Also called when the process ends with it open.
   virtual void close() = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/midi/midi_device.h"
 #include "platform/midi/short_message.h"
+#include "platform/process.h"
 
 struct MidiOutput {
   platform::MidiDevice* device = nullptr;
@@ -14,6 +15,13 @@ platform::MidiDevice* mapperDevice = nullptr;
 MidiOutput output;  // the one output; open while it has a device
 
 bool isOpen(HMIDIOUT handle) { return handle == &output && output.device; }
+
+// However the process ends, the device turns off what it sounds.
+void closeAtEnd() {
+  if (!output.device) return;
+  output.device->close();
+  output.device = nullptr;
+}
 
 }  // namespace
 
@@ -35,6 +43,7 @@ MMRESULT midiOutOpen(HMIDIOUT* handle, UINT deviceId, DWORD callback, DWORD inst
   if (output.device) return MMSYSERR_ALLOCATED;
   if (!mapperDevice || !mapperDevice->open()) return MMSYSERR_NODRIVER;
   output.device = mapperDevice;
+  platform::setEndAction(closeAtEnd);
   *handle = &output;
   return MMSYSERR_NOERROR;
 }
@@ -57,5 +66,6 @@ MMRESULT midiOutClose(HMIDIOUT handle) {
   if (!isOpen(handle)) return MMSYSERR_INVALHANDLE;
   output.device->close();
   output.device = nullptr;
+  platform::setEndAction(nullptr);
   return MMSYSERR_NOERROR;
 }

@@ -33,5 +33,6 @@ MMRESULT midiOutSetVolume(HMIDIOUT handle, DWORD volume);
 // bytes as the status calls for are sent; byte 3 never is. Running status,
 // system exclusive and data bytes of 0x80 or more are refused.
 MMRESULT midiOutShortMsg(HMIDIOUT handle, DWORD message);
-// Everything sent before reaches the device before the close returns.
+// Everything sent before reaches the device before the close returns. An
+// output still open when the process ends is closed then.
 MMRESULT midiOutClose(HMIDIOUT handle);

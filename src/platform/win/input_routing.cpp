@@ -222,7 +222,7 @@ void endSession() {
     if (isLive(w) && SendMessage(w, WM_QUERYENDSESSION, 0, 0) == 0) return;
   for (HWND w : tops)
     if (isLive(w)) SendMessage(w, WM_ENDSESSION, 1, 0);
-  platform::exitProcess(0);
+  platform::exitProcessUnasked(0);
 }
 
 void heldAnywhere(int virtualKey, bool down) {
@@ -272,7 +272,7 @@ void handle(const display::Event& e) {
     case display::EventKind::EndSession: endSession(); break;
     case display::EventKind::DisplayLost:
       std::fputs("tonebell: the connection to the display was lost\n", stderr);
-      platform::exitProcess(1);
+      platform::exitProcessUnasked(1);
   }
 }
 

@@ -30,7 +30,9 @@ int install() {
   action.sa_handler = onTerminate;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  sigaction(SIGTERM, &action, nullptr);
+  // The system's logoff, Ctrl+C in a terminal and a closed terminal all end
+  // the session the same way, so that the notes are turned off first.
+  for (int number : {SIGTERM, SIGINT, SIGHUP}) sigaction(number, &action, nullptr);
   return pipeEnds[0];
 }
 

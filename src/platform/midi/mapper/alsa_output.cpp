@@ -1,72 +1,130 @@
 #include "platform/midi/mapper/alsa_output.h"
 
-#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
-
-#include <RtMidi.h>
-
-#include <algorithm>
-#include <string>
-#include <vector>
-
-#include "platform/midi/mapper/destination.h"
-#include "platform/midi/mapper/quiet.h"
 
 namespace platform {
 namespace {
 
 const char* const clientName = "Tonebell";
-
-// RtMidi would print and throw when the kernel has no sequencer.
-bool sequencerPresent() {
-  const int fd = ::open("/dev/snd/seq", O_RDWR | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
-}
-
-bool alsaCompiledIn() {
-  std::vector<RtMidi::Api> apis;
-  RtMidi::getCompiledApi(apis);
-  return std::find(apis.begin(), apis.end(), RtMidi::LINUX_ALSA) != apis.end();
-}
-
-void ignoreError(RtMidiError::Type, const std::string&, void*) {}
-
-class AlsaOutput : public MidiDevice {
- public:
-  bool open() override {
-    if (!sequencerPresent() || !alsaCompiledIn()) return false;
-    try {
-      QuietCerr quiet;
-      out_ = std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, clientName);
-      out_->setErrorCallback(ignoreError, nullptr);
-      std::vector<std::string> ports;
-      for (unsigned i = 0, n = out_->getPortCount(); i < n; ++i) ports.push_back(out_->getPortName(i));
-      const auto chosen = firstDestination(ports, clientName);
-      if (chosen) out_->openPort(unsigned(*chosen), clientName);
-      if (!out_->isPortOpen()) out_.reset();
-    } catch (const RtMidiError&) {
-      out_.reset();
-    }
-    return out_ != nullptr;
-  }
-
-  bool setVolume(std::uint16_t, std::uint16_t) override { return false; }
-
-  // RtMidi hands each event straight to the sequencer and drains its output.
-  void send(const std::uint8_t* bytes, std::size_t count, std::uint64_t) override {
-    if (out_) out_->sendMessage(bytes, count);
-  }
-
-  void close() override { out_.reset(); }
-
- private:
-  std::unique_ptr<RtMidiOut> out_;
-};
+const char* const portName = "Tonebell";
 
 }  // namespace
 
-std::unique_ptr<MidiDevice> makeAlsaOutput() { return std::make_unique<AlsaOutput>(); }
+AlsaOutput::~AlsaOutput() { close(); }
+
+bool AlsaOutput::open() {
+  // Non-blocking: a full queue costs a message, never a wait.
+  if (snd_seq_open(&seq_, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0) {
+    seq_ = nullptr;
+    return false;
+  }
+  snd_seq_set_client_name(seq_, clientName);
+  client_ = snd_seq_client_id(seq_);
+  port_ = snd_seq_create_simple_port(
+      seq_, portName, SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ | SND_SEQ_PORT_CAP_WRITE,
+      SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_SOFTWARE | SND_SEQ_PORT_TYPE_APPLICATION);
+  stopFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (client_ < 0 || port_ < 0 || stopFd_ < 0 || snd_midi_event_new(16, &encoder_) < 0) {
+    close();
+    return false;
+  }
+  snd_seq_connect_from(seq_, port_, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE);
+  up_.store(true, std::memory_order_release);
+  countSubscribers();
+  return true;
+}
+
+std::vector<SequencerPort> AlsaOutput::ports() {
+  std::vector<SequencerPort> found;
+  if (!seq_) return found;
+  snd_seq_client_info_t* clientInfo;
+  snd_seq_port_info_t* portInfo;
+  snd_seq_client_info_alloca(&clientInfo);
+  snd_seq_port_info_alloca(&portInfo);
+  snd_seq_client_info_set_client(clientInfo, -1);
+  while (snd_seq_query_next_client(seq_, clientInfo) >= 0) {
+    const int client = snd_seq_client_info_get_client(clientInfo);
+    snd_seq_port_info_set_client(portInfo, client);
+    snd_seq_port_info_set_port(portInfo, -1);
+    while (snd_seq_query_next_port(seq_, portInfo) >= 0) {
+      found.push_back({client, snd_seq_port_info_get_port(portInfo), snd_seq_client_info_get_name(clientInfo),
+                       snd_seq_port_info_get_name(portInfo), snd_seq_port_info_get_type(portInfo),
+                       snd_seq_port_info_get_capability(portInfo)});
+    }
+  }
+  return found;
+}
+
+bool AlsaOutput::connectTo(const SequencerPort& port) {
+  if (!seq_ || snd_seq_connect_to(seq_, port_, port.client, port.port) < 0) return false;
+  countSubscribers();
+  return true;
+}
+
+void AlsaOutput::watch() {
+  if (!seq_) return;
+  const int count = snd_seq_poll_descriptors_count(seq_, POLLIN);
+  std::vector<pollfd> fds(std::size_t(count) + 1);
+  snd_seq_poll_descriptors(seq_, fds.data(), unsigned(count), POLLIN);
+  fds[std::size_t(count)] = {stopFd_, POLLIN, 0};
+  while (true) {
+    if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) return;
+    if (fds[std::size_t(count)].revents) return;
+    for (int i = 0; i < count; ++i)
+      if (fds[std::size_t(i)].revents & (POLLERR | POLLHUP | POLLNVAL)) return;  // the sequencer is gone
+    // Every announcement may be about us: a subscription made or undone,
+    // or a subscriber's port or client gone. Whatever else was written to
+    // the port is read and dropped.
+    snd_seq_event_t* event = nullptr;
+    bool announced = false;
+    while (snd_seq_event_input(seq_, &event) >= 0) announced = announced || event->source.client == SND_SEQ_CLIENT_SYSTEM;
+    if (announced) countSubscribers();
+  }
+}
+
+void AlsaOutput::stopWatching() {
+  if (stopFd_ < 0) return;
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t written = write(stopFd_, &one, sizeof one);
+}
+
+void AlsaOutput::close() {
+  up_.store(false);
+  if (encoder_) snd_midi_event_free(encoder_);
+  encoder_ = nullptr;
+  if (seq_) snd_seq_close(seq_);
+  seq_ = nullptr;
+  if (stopFd_ >= 0) ::close(stopFd_);
+  stopFd_ = -1;
+}
+
+// The kernel's write of a fixed-size event takes no buffer of the handle's,
+// so it may come from another thread than the watcher's reads.
+void AlsaOutput::send(const std::uint8_t* bytes, std::size_t count) {
+  if (!up()) return;
+  snd_seq_event_t event;
+  snd_seq_ev_clear(&event);
+  snd_midi_event_reset_encode(encoder_);
+  if (snd_midi_event_encode(encoder_, bytes, long(count), &event) <= 0 || event.type == SND_SEQ_EVENT_NONE) return;
+  event.source.port = std::uint8_t(port_);
+  snd_seq_ev_set_subs(&event);
+  snd_seq_ev_set_direct(&event);
+  snd_seq_event_output_direct(seq_, &event);
+}
+
+void AlsaOutput::countSubscribers() {
+  snd_seq_query_subscribe_t* query;
+  snd_seq_query_subscribe_alloca(&query);
+  snd_seq_addr_t own{};
+  own.client = std::uint8_t(client_);
+  own.port = std::uint8_t(port_);
+  snd_seq_query_subscribe_set_root(query, &own);
+  snd_seq_query_subscribe_set_type(query, SND_SEQ_QUERY_SUBS_READ);
+  snd_seq_query_subscribe_set_index(query, 0);
+  const bool now = snd_seq_query_port_subscribers(seq_, query) >= 0;
+  if (connected_.exchange(now) != now && changed_) changed_(context_);
+}
 
 }  // namespace platform

@@ -1,241 +1,201 @@
 #include "platform/midi/mapper/jack_output.h"
 
-#include <jack/jack.h>
 #include <jack/midiport.h>
-#include <jack/ringbuffer.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
-#include <string>
+#include <ctime>
 #include <thread>
-#include <vector>
 
-#include "platform/midi/mapper/destination.h"
+#include "platform/clock.h"
+#include "platform/midi/mapper/synth.h"
 
 namespace platform {
 namespace {
 
 const char* const clientName = "Tonebell";
-const char* const portName = "Tonebell";
+const char* const midiPortName = "Tonebell";
+const char* const audioPortNames[2] = {"left", "right"};
 
-// What the sending thread hands to the process callback.
-struct QueuedEvent {
-  jack_nframes_t frame;  // absolute frame time at which it is due
-  std::uint8_t count;
-  std::uint8_t bytes[3];
-};
+constexpr std::size_t queueEvents = 4096;
+// Beyond the period, the time the sending thread may take to wake at its
+// moment and hand the event over.
+constexpr jack_time_t sendMargin = 2000;
 
-constexpr std::size_t queueBytes = 4096 * sizeof(QueuedEvent);
-constexpr auto serverWait = std::chrono::seconds(1);  // a stalled server must not hang us
-// An active client is woken by the server every period, a sixtieth of a
-// core at 64 frames: after this long without a message ours rests
-// (inactive, its connections noted) until the next message wakes it.
-constexpr auto quietBeforeRest = std::chrono::seconds(1);
+std::int64_t monotonicNow() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return std::int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
 
-// Frame times wrap around; the signed difference tells which comes first.
-std::int32_t framesFrom(jack_nframes_t from, jack_nframes_t to) { return std::int32_t(to - from); }
-
-class JackOutput : public MidiDevice {
- public:
-  ~JackOutput() override { close(); }
-
-  bool open() override {
-    client_ = jack_client_open(clientName, JackNoStartServer, nullptr);
-    if (!client_) return false;
-    queue_ = jack_ringbuffer_create(queueBytes);
-    port_ = jack_port_register(client_, portName, JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-    if (!queue_ || !port_ || jack_set_process_callback(client_, process, this) != 0) return fail();
-    jack_on_shutdown(client_, serverGone, this);
-    if (jack_activate(client_) != 0) return fail();
-    if (!connect()) return fail();
-    // The server takes a new connection into its graph at a cycle's start;
-    // what is sent before then would go nowhere.
-    waitCycles(2);
-    active_ = true;
-    closing_ = false;
-    lastSend_ = std::chrono::steady_clock::now();
-    rester_ = std::thread([this] { restWhenQuiet(); });
-    return true;
-  }
-
-  bool setVolume(std::uint16_t, std::uint16_t) override { return false; }
-
-  void send(const std::uint8_t* bytes, std::size_t count, std::uint64_t) override {
-    if (!client_ || gone_.load() || count > sizeof(QueuedEvent::bytes)) return;
-    std::lock_guard lock(mutex_);
-    if (!active_ && !wake()) return;
-    lastSend_ = std::chrono::steady_clock::now();
-    // Due one period after now: the cycle under way may have been processed
-    // already, the next one has not. While the server is late with its next
-    // cycle, the frame time runs on past the cycle's end; the frames it then
-    // counts on from there come later than that, so now is held at its end.
-    const jack_nframes_t period = jack_get_buffer_size(client_);
-    jack_nframes_t now = jack_frame_time(client_);
-    const jack_nframes_t cycleEnd = cycleStart_.load() + period;
-    if (framesFrom(cycleEnd, now) > 0) now = cycleEnd;
-    jack_nframes_t due = now + period;
-    if (sentAny_ && framesFrom(lastDue_, due) < 0) due = lastDue_;
-    QueuedEvent event{due, std::uint8_t(count), {}};
-    std::memcpy(event.bytes, bytes, count);
-    if (jack_ringbuffer_write_space(queue_) < sizeof event) return;
-    jack_ringbuffer_write(queue_, reinterpret_cast<const char*>(&event), sizeof event);
-    lastDue_ = due;
-    sentAny_ = true;
-  }
-
-  // Waits until the last event has gone out in a finished cycle, so the
-  // final note-off reaches the destination before the port disappears.
-  void close() override {
-    if (!client_) return;
-    {
-      std::lock_guard lock(mutex_);
-      closing_ = true;
-    }
-    changed_.notify_one();
-    if (rester_.joinable()) rester_.join();
-    if (queue_ && active_) {
-      const auto deadline = std::chrono::steady_clock::now() + serverWait;
-      while (jack_ringbuffer_read_space(queue_) > 0 && !gone_.load() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      }
-      waitCycles(2);
-    }
-    jack_client_close(client_);
-    client_ = nullptr;
-    port_ = nullptr;
-    if (queue_) jack_ringbuffer_free(queue_);
-    queue_ = nullptr;
-  }
-
- private:
-  bool fail() {
-    jack_client_close(client_);
-    client_ = nullptr;
-    port_ = nullptr;
-    if (queue_) jack_ringbuffer_free(queue_);
-    queue_ = nullptr;
-    return false;
-  }
-
-  // Until the process callback has run count more times; a stalled or
-  // vanished server is not waited for long.
-  void waitCycles(unsigned count) {
-    const auto deadline = std::chrono::steady_clock::now() + serverWait;
-    const unsigned seen = cycles_.load();
-    while (cycles_.load() - seen < count && !gone_.load() && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
-
-  // On its own thread: rests the client once nothing has been sent for a
-  // while and everything sent has gone out.
-  void restWhenQuiet() {
-    std::unique_lock lock(mutex_);
-    while (!closing_) {
-      const auto restFrom = lastSend_ + quietBeforeRest;
-      if (!active_ || gone_.load()) {
-        changed_.wait(lock);
-      } else if (std::chrono::steady_clock::now() < restFrom) {
-        changed_.wait_until(lock, restFrom);
-      } else if (jack_ringbuffer_read_space(queue_) > 0) {
-        changed_.wait_for(lock, std::chrono::milliseconds(10));
-      } else {
-        rest();
-      }
-    }
-  }
-
-  void rest() {
-    waitCycles(2);  // the last events leave the port
-    restored_.clear();
-    if (const char** ports = jack_port_get_connections(port_)) {
-      for (const char** p = ports; *p; ++p) restored_.push_back(*p);
-      jack_free(ports);
-    }
-    jack_deactivate(client_);
-    active_ = false;
-  }
-
-  // The connections it had, or the first destination when none is left.
-  bool wake() {
-    if (jack_activate(client_) != 0) return false;
-    bool connected = false;
-    for (const std::string& port : restored_)
-      connected = jack_connect(client_, jack_port_name(port_), port.c_str()) == 0 || connected;
-    if (!connected && !connect()) {
-      jack_deactivate(client_);
-      return false;
-    }
-    waitCycles(2);
-    active_ = true;
-    sentAny_ = false;  // what was due before the rest is long gone
-    changed_.notify_one();
-    return true;
-  }
-
-  bool connect() {
-    const char** found = jack_get_ports(client_, nullptr, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput);
-    std::vector<std::string> ports;
-    for (const char** p = found; p && *p; ++p) ports.push_back(*p);
-    jack_free(found);
-    const auto chosen = firstDestination(ports, jack_get_client_name(client_));
-    return chosen && jack_connect(client_, jack_port_name(port_), ports[*chosen].c_str()) == 0;
-  }
-
-  static int process(jack_nframes_t frames, void* arg) {
-    auto* self = static_cast<JackOutput*>(arg);
-    void* buffer = jack_port_get_buffer(self->port_, frames);
-    jack_midi_clear_buffer(buffer);
-    const jack_nframes_t start = jack_last_frame_time(self->client_);
-    jack_nframes_t lastOffset = 0;
-    QueuedEvent event{};
-    while (jack_ringbuffer_peek(self->queue_, reinterpret_cast<char*>(&event), sizeof event) == sizeof event) {
-      const std::int32_t ahead = framesFrom(start, event.frame);
-      if (ahead >= std::int32_t(frames)) break;
-      // Late events go first thing; events never pass each other.
-      const jack_nframes_t offset = std::max(lastOffset, jack_nframes_t(std::max(ahead, 0)));
-      if (jack_midi_event_write(buffer, offset, event.bytes, event.count) != 0) break;
-      jack_ringbuffer_read_advance(self->queue_, sizeof event);
-      lastOffset = offset;
-    }
-    self->cycleStart_.store(start);
-    self->cycles_.fetch_add(1);
-    return 0;
-  }
-
-  static void serverGone(void* arg) { static_cast<JackOutput*>(arg)->gone_.store(true); }
-
-  jack_client_t* client_ = nullptr;
-  jack_port_t* port_ = nullptr;
-  jack_ringbuffer_t* queue_ = nullptr;
-  std::atomic<unsigned> cycles_{0};
-  std::atomic<jack_nframes_t> cycleStart_{0};
-  std::atomic<bool> gone_{false};
-  jack_nframes_t lastDue_ = 0;
-  bool sentAny_ = false;
-  // Resting: the sending thread and the rester share what follows.
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::thread rester_;
-  bool active_ = false;
-  bool closing_ = false;
-  std::chrono::steady_clock::time_point lastSend_;
-  std::vector<std::string> restored_;
-};
+bool isNoteOn(const std::uint8_t* bytes, std::uint8_t count) {
+  return count == 3 && (bytes[0] >> 4) == 0x9 && bytes[2] > 0;
+}
 
 }  // namespace
 
-std::unique_ptr<MidiDevice> makeJackOutput() { return std::make_unique<JackOutput>(); }
+JackOutput::~JackOutput() { close(); }
 
-bool jackServerRuns() {
-  jack_client_t* probe = jack_client_open(clientName, JackNoStartServer, nullptr);
-  if (!probe) return false;
-  jack_client_close(probe);
+bool JackOutput::open() {
+  client_ = jack_client_open(clientName, JackNoStartServer, nullptr);
+  if (!client_) return false;
+  queue_ = jack_ringbuffer_create(queueEvents * sizeof(Event));
+  midiPort_ = jack_port_register(client_, midiPortName, JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+  if (!queue_ || !midiPort_) return false;
+  jack_ringbuffer_mlock(queue_);
+  jack_set_process_callback(client_, process, this);
+  jack_set_buffer_size_callback(client_, bufferSizeChanged, this);
+  jack_set_port_connect_callback(client_, portConnected, this);
+  jack_on_info_shutdown(client_, serverGone, this);
+  // Notes sounding a second late are better lost (a stalled server's):
+  // their note-offs still go.
+  staleFrames_ = jack_get_sample_rate(client_);
+  bufferSizeChanged(jack_get_buffer_size(client_), this);
+  if (jack_activate(client_) != 0) return false;
+  active_.store(true);
+  noteConnections();
   return true;
+}
+
+std::vector<std::string> JackOutput::midiInputs() {
+  std::vector<std::string> found;
+  if (!client_) return found;
+  const char** ports = jack_get_ports(client_, nullptr, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput);
+  const std::string own = std::string(jack_get_client_name(client_)) + ":";
+  for (const char** p = ports; p && *p; ++p)
+    if (!std::string(*p).starts_with(own)) found.push_back(*p);
+  jack_free(ports);
+  return found;
+}
+
+bool JackOutput::connectTo(const std::string& port) {
+  if (!client_) return false;
+  const jack_port_t* target = jack_port_by_name(client_, port.c_str());
+  if (!target || !(jack_port_flags(target) & JackPortIsInput) ||
+      std::strcmp(jack_port_type(target), JACK_DEFAULT_MIDI_TYPE) != 0)
+    return false;
+  const int result = jack_connect(client_, jack_port_name(midiPort_), port.c_str());
+  return result == 0 || result == EEXIST;
+}
+
+bool JackOutput::addAudio(Synth& synth) {
+  if (!client_) return false;
+  for (int i = 0; i < 2; ++i) {
+    audioPorts_[i] = jack_port_register(client_, audioPortNames[i], JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+    if (!audioPorts_[i]) return false;
+  }
+  synth_.store(&synth);
+  const char** playback = jack_get_ports(client_, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsPhysical | JackPortIsInput);
+  for (int i = 0; playback && playback[0] && i < 2; ++i) {
+    const char* to = playback[1] ? playback[i] : playback[0];
+    jack_connect(client_, jack_port_name(audioPorts_[i]), to);
+  }
+  jack_free(playback);
+  return true;
+}
+
+double JackOutput::sampleRate() { return client_ ? double(jack_get_sample_rate(client_)) : 0; }
+
+void JackOutput::close() {
+  active_.store(false);
+  if (client_) jack_client_close(client_);
+  client_ = nullptr;
+  if (queue_) jack_ringbuffer_free(queue_);
+  queue_ = nullptr;
+}
+
+void JackOutput::send(const std::uint8_t* bytes, std::size_t count, std::uint64_t atMicros) {
+  if (!up() || count == 0 || count > sizeof(Event::bytes)) return;
+  // JACK keeps its own clock: the moment is moved onto it by its distance
+  // from now on CLOCK_MONOTONIC.
+  const std::int64_t fromNow = std::int64_t(monotonicMicrosOf(atMicros)) - monotonicNow();
+  Event event{jack_time_t(std::int64_t(jack_get_time()) + fromNow) + latency_.load(), std::uint8_t(count), {}};
+  std::memcpy(event.bytes, bytes, count);
+  if (jack_ringbuffer_write_space(queue_) < sizeof event) return;  // a stalled server costs its notes
+  jack_ringbuffer_write(queue_, reinterpret_cast<const char*>(&event), sizeof event);
+}
+
+void JackOutput::drain(std::chrono::milliseconds bound) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  auto waitFor = [&](auto done) {
+    while (up() && !done() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  waitFor([&] { return jack_ringbuffer_read_space(queue_) == 0; });
+  // The cycle that wrote the last event is read by its destinations
+  // within the cycle after.
+  const unsigned seen = cycles_.load();
+  waitFor([&] { return cycles_.load() - seen >= 2; });
+}
+
+// A client that the server woke too late for a cycle is woken once more
+// for the same cycle, straight after: what the first call wrote is left
+// for the destinations, which may read it only after the second.
+int JackOutput::process(jack_nframes_t frames, void* self) {
+  auto* output = static_cast<JackOutput*>(self);
+  const jack_nframes_t start = jack_last_frame_time(output->client_);
+  const bool again = output->cycles_.load() > 0 && start == output->cycleStart_;
+  output->cycleStart_ = start;
+  output->writeMidi(frames, start, again);
+  if (!again) output->writeAudio(frames);
+  output->cycles_.fetch_add(1);
+  return 0;
+}
+
+void JackOutput::writeMidi(jack_nframes_t frames, jack_nframes_t start, bool again) {
+  void* buffer = jack_port_get_buffer(midiPort_, frames);
+  if (!again) {
+    jack_midi_clear_buffer(buffer);
+    lastOffset_ = 0;
+  }
+  Event event{};
+  while (jack_ringbuffer_peek(queue_, reinterpret_cast<char*>(&event), sizeof event) == sizeof event) {
+    const std::int32_t ahead = std::int32_t(jack_time_to_frames(client_, event.due) - start);
+    if (ahead >= std::int32_t(frames)) break;
+    if (ahead < -std::int32_t(staleFrames_) && isNoteOn(event.bytes, event.count)) {
+      jack_ringbuffer_read_advance(queue_, sizeof event);
+      continue;
+    }
+    const jack_nframes_t offset = std::max(lastOffset_, jack_nframes_t(std::max(ahead, 0)));
+    if (jack_midi_event_write(buffer, offset, event.bytes, event.count) != 0) break;
+    jack_ringbuffer_read_advance(queue_, sizeof event);
+    lastOffset_ = offset;
+  }
+}
+
+void JackOutput::writeAudio(jack_nframes_t frames) {
+  Synth* synth = synth_.load();
+  if (!synth) return;
+  auto* left = static_cast<float*>(jack_port_get_buffer(audioPorts_[0], frames));
+  auto* right = static_cast<float*>(jack_port_get_buffer(audioPorts_[1], frames));
+  if (synth->wanted(int(frames))) {
+    synth->render(left, right, int(frames));
+  } else {
+    std::fill(left, left + frames, 0.0f);
+    std::fill(right, right + frames, 0.0f);
+  }
+}
+
+int JackOutput::bufferSizeChanged(jack_nframes_t frames, void* self) {
+  auto* output = static_cast<JackOutput*>(self);
+  const jack_nframes_t rate = jack_get_sample_rate(output->client_);
+  output->latency_.store(jack_time_t(frames) * 1000000 / std::max<jack_nframes_t>(rate, 1) + sendMargin);
+  return 0;
+}
+
+void JackOutput::portConnected(jack_port_id_t, jack_port_id_t, int, void* self) {
+  static_cast<JackOutput*>(self)->noteConnections();
+}
+
+void JackOutput::noteConnections() {
+  const bool now = !gone_.load() && jack_port_connected(midiPort_) > 0;
+  if (connected_.exchange(now) != now && changed_) changed_(context_);
+}
+
+void JackOutput::serverGone(jack_status_t, const char*, void* self) {
+  auto* output = static_cast<JackOutput*>(self);
+  output->gone_.store(true);
+  if (output->connected_.exchange(false) && output->changed_) output->changed_(output->context_);
 }
 
 }  // namespace platform

@@ -1,49 +1,265 @@
 #include "platform/midi/mapper/midi_mapper.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <future>
 #include <memory>
+#include <mutex>
+#include <thread>
 
+#include "platform/clock.h"
+#include "platform/midi/midi_device.h"
+#include "platform/midi/mapper/alsa_audio_output.h"
 #include "platform/midi/mapper/alsa_output.h"
 #include "platform/midi/mapper/jack_output.h"
+#include "platform/midi/mapper/pulse_output.h"
 #include "platform/midi/mapper/quiet.h"
-#include "platform/midi/mapper/synth_output.h"
+#include "platform/midi/mapper/sounding_notes.h"
+#include "platform/midi/mapper/synth.h"
+#include "platform/midi/mapper/synth_sound.h"
 
 namespace platform {
 namespace {
 
-class MidiMapper : public MidiDevice {
+using Kind = OutputChoice::Kind;
+using std::chrono::milliseconds;
+
+constexpr milliseconds pulseAnswer{2000};  // a stalled server is not waited for longer
+constexpr milliseconds drainBound{1000};
+constexpr milliseconds closeBound{500};
+
+// Everything the mapper opened for one run, from the start to the close.
+// Its threads open the outputs; a close that a stalled server keeps from
+// ending leaves it to them, never to the program's thread.
+class Session {
  public:
-  bool open() override {
+  explicit Session(const OutputChoice& choice) : choice_(choice) {}
+
+  void start() {
     silenceSoundLibraries();
-    for (auto make : {makeAlsaOutput, makeJackOutput, makeSynthOutput}) {
-      std::unique_ptr<MidiDevice> output = make();
-      if (output->open()) {
-        output_ = std::move(output);
-        return true;
-      }
+    const bool ports = choice_.kind != Kind::Synth && choice_.kind != Kind::None;
+    const bool synth = choice_.kind != Kind::None;
+    alsaDone_ = jackDone_ = !ports;
+    synthDone_ = !synth;
+    destinationDone_ = choice_.kind != Kind::Alsa && choice_.kind != Kind::Jack;
+    if (!ports) jackOpened_.set_value(false);
+    if (ports) alsaThread_ = std::thread([this] { runAlsa(); });
+    if (ports) jackThread_ = std::thread([this] { runJack(); });
+    if (synth) synthThread_ = std::thread([this] { runSynth(); });
+  }
+
+  void send(const std::uint8_t* bytes, std::size_t count, std::uint64_t atMicros) {
+    sounding_.note(bytes, count);
+    jack_.send(bytes, count, atMicros);
+    alsa_.send(bytes, count);
+    if (choice_.kind == Kind::Synth || (choice_.kind != Kind::None && !routed_.load())) {
+      synth_.play(bytes, count);
+      if (PulseOutput* pulse = pulse_.load()) pulse->wake();
     }
-    return false;
   }
 
-  bool setVolume(std::uint16_t left, std::uint16_t right) override { return output_->setVolume(left, right); }
+  void setVolume(std::uint16_t left, std::uint16_t right) { synth_.setVolume(left, right); }
 
-  void send(const std::uint8_t* bytes, std::size_t count, std::uint64_t atMicros) override {
-    output_->send(bytes, count, atMicros);
+  // The note-off of a note still sounding and All Notes Off go first, and
+  // reach the ports before they close.
+  void turnNotesOff() {
+    for (const auto& message : sounding_.takeClosingMessages()) send(message.data(), message.size(), clockMicros());
+    jack_.drain(drainBound);
   }
 
-  void close() override {
-    output_->close();
-    output_.reset();
+  // On the closing thread, once the program's thread has done with it.
+  void close() {
+    alsa_.stopWatching();
+    if (alsaThread_.joinable()) alsaThread_.join();
+    alsa_.close();
+    if (jackThread_.joinable()) jackThread_.join();
+    if (synthThread_.joinable()) synthThread_.join();
+    jack_.close();
+    if (PulseOutput* pulse = pulse_.exchange(nullptr)) {
+      pulse->close();
+      delete pulse;
+    }
+    alsaAudio_.close();
+  }
+
+  std::optional<std::string> destinationError(milliseconds bound) {
+    std::unique_lock lock(mutex_);
+    if (!changed_.wait_for(lock, bound, [this] { return destinationDone_; }))
+      return choice_.kind == Kind::Jack ? "the JACK server does not answer" : "the ALSA sequencer does not answer";
+    return destinationError_;
+  }
+
+  bool waitForOutputs(milliseconds bound) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, bound, [this] { return alsaDone_ && jackDone_ && synthDone_; });
   }
 
  private:
-  std::unique_ptr<MidiDevice> output_;
+  void runAlsa() {
+    std::optional<std::string> error;
+    bool connected = false;
+    const bool open = alsa_.open();
+    if (open && choice_.kind == Kind::Auto) {
+      const auto ports = alsa_.ports();
+      if (const auto chosen = automaticDestination(ports, alsa_.client())) connected = alsa_.connectTo(ports[*chosen]);
+    } else if (open && choice_.kind == Kind::Alsa) {
+      const auto ports = alsa_.ports();
+      const auto named = namedDestination(ports, choice_.client, choice_.port, alsa_.client());
+      if (!named) error = "no port of the ALSA sequencer takes notes as " + choice_.text();
+      else if (!(connected = alsa_.connectTo(ports[*named]))) error = "cannot connect to " + choice_.text();
+    } else if (choice_.kind == Kind::Alsa) {
+      error = "no ALSA sequencer (/dev/snd/seq) for " + choice_.text();
+    }
+    finish(alsaDone_, connected, choice_.kind == Kind::Alsa, error);
+    if (open) alsa_.watch();
+  }
+
+  void runJack() {
+    std::optional<std::string> error;
+    bool connected = false;
+    const bool open = jack_.open();
+    jackOpened_.set_value(open);
+    if (choice_.kind == Kind::Jack) {
+      const std::string port = choice_.client + ":" + choice_.port;
+      if (!open) error = "no JACK server runs for " + choice_.text();
+      else if (!(connected = jack_.connectTo(port))) error = "no JACK MIDI input " + port;
+    }
+    finish(jackDone_, connected, choice_.kind == Kind::Jack, error);
+  }
+
+  // PulseAudio first, then JACK, then ALSA; the synthesizer is made at the
+  // rate of the output it plays to.
+  void runSynth() {
+    bool sounds = false;
+    if (!firstSoundFont().empty()) {
+      auto pulse = std::make_unique<PulseOutput>(synth_);
+      if (pulse->open(pulseAnswer)) {
+        sounds = synth_.load(PulseOutput::rate);
+        pulse_.store(pulse.release());
+      } else {
+        pulse->close();
+        if (jackOpened_.get_future().get()) {
+          sounds = synth_.load(jack_.sampleRate()) && jack_.addAudio(synth_);
+        } else {
+          sounds = synth_.load(PulseOutput::rate) && alsaAudio_.open(synth_);
+        }
+      }
+    }
+    finish(synthDone_, sounds, false, std::nullopt);
+  }
+
+  // One output's start is over; the last one says whether anything sounds.
+  void finish(bool& done, bool sounds, bool named, const std::optional<std::string>& error) {
+    std::lock_guard lock(mutex_);
+    done = true;
+    sounds_ = sounds_ || sounds;
+    if (named) {
+      destinationDone_ = true;
+      destinationError_ = error;
+    }
+    // A destination that was not found ends the program with its own line.
+    if (alsaDone_ && jackDone_ && synthDone_ && !sounds_ && choice_.kind != Kind::None && !destinationError_)
+      std::fputs("tonebell: no MIDI destination and no audio server: playing silently\n", stderr);
+    changed_.notify_all();
+  }
+
+  static void routingChanged(void* self) {
+    auto* session = static_cast<Session*>(self);
+    const bool routed = session->jack_.connected() || session->alsa_.connected();
+    // Someone else sounds the notes now: the bell stops at once.
+    if (!session->routed_.exchange(routed) && routed) session->synth_.silence();
+  }
+
+  const OutputChoice choice_;
+  Synth synth_;
+  JackOutput jack_{routingChanged, this};
+  AlsaOutput alsa_{routingChanged, this};
+  std::atomic<PulseOutput*> pulse_{nullptr};  // owned from its open on
+  AlsaAudioOutput alsaAudio_;
+  std::promise<bool> jackOpened_;
+  std::atomic<bool> routed_{false};
+  SoundingNotes sounding_;  // the program's thread's
+  std::thread alsaThread_, jackThread_, synthThread_;
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool alsaDone_ = false, jackDone_ = false, synthDone_ = false, sounds_ = false;
+  bool destinationDone_ = false;
+  std::optional<std::string> destinationError_;
 };
+
+class MidiMapper : public MidiDevice {
+ public:
+  void choose(const OutputChoice& choice) {
+    choice_ = choice;
+    begin();
+  }
+
+  Session* session() { return session_; }
+
+  bool open() override {
+    begin();
+    return choice_.kind != Kind::None;
+  }
+
+  bool setVolume(std::uint16_t left, std::uint16_t right) override {
+    session_->setVolume(left, right);
+    return choice_.kind != Kind::None;
+  }
+
+  void send(const std::uint8_t* bytes, std::size_t count, std::uint64_t atMicros) override {
+    session_->send(bytes, count, atMicros);
+  }
+
+  // A server that keeps the close from ending keeps the session too: the
+  // process ends without it.
+  void close() override {
+    Session* session = session_;
+    if (!session) return;
+    session_ = nullptr;
+    session->turnNotesOff();
+    std::promise<void> closed;
+    std::future<void> done = closed.get_future();
+    std::thread([session, closed = std::move(closed)]() mutable {
+      session->close();
+      delete session;
+      closed.set_value();
+    }).detach();
+    done.wait_for(closeBound);
+  }
+
+ private:
+  void begin() {
+    if (session_) return;
+    session_ = new Session(choice_);
+    session_->start();
+  }
+
+  OutputChoice choice_;
+  Session* session_ = nullptr;
+};
+
+// Lives as long as the process: its threads may outlast main.
+MidiMapper& mapper() {
+  static MidiMapper* const instance = new MidiMapper;
+  return *instance;
+}
 
 }  // namespace
 
-void useMidiMapper() {
-  static MidiMapper mapper;
-  useMidiDevice(&mapper);
+void useMidiMapper(const OutputChoice& choice) {
+  mapper().choose(choice);
+  useMidiDevice(&mapper());
+}
+
+std::optional<std::string> midiDestinationError(milliseconds bound) {
+  Session* session = mapper().session();
+  return session ? session->destinationError(bound) : std::nullopt;
+}
+
+bool waitForMidiOutputs(milliseconds bound) {
+  Session* session = mapper().session();
+  return !session || session->waitForOutputs(bound);
 }
 
 }  // namespace platform

@@ -4,7 +4,7 @@
 #include <fluidsynth.h>
 #include <jack/jack.h>
 
-#include <iostream>
+#include <initializer_list>
 
 namespace platform {
 namespace {
@@ -22,13 +22,6 @@ void silenceSoundLibraries() {
   for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
     fluid_set_log_function(level, quietFluid, nullptr);
   }
-}
-
-QuietCerr::QuietCerr() : saved_(std::cerr.rdbuf(nullptr)) {}
-
-QuietCerr::~QuietCerr() {
-  std::cerr.rdbuf(saved_);
-  std::cerr.clear();
 }
 
 }  // namespace platform

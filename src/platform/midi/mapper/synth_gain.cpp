@@ -10,8 +10,11 @@ struct MeasuredFont {
   double gain;
 };
 
+// bench/midi/synth_gain at 48 kHz, where both peak higher than at 44.1 kHz,
+// so that neither rate clips; Debian's default-GM.sf2 is one of these.
 const MeasuredFont measured[] = {
-    {"TimGM6mb.sf2", 1.05},
+    {"TimGM6mb.sf2", 0.97},
+    {"FluidR3_GM.sf2", 0.88},
 };
 
 constexpr double fluidSynthDefaultGain = 0.2;

@@ -1,0 +1,23 @@
+#include "platform/midi/mapper/alsa_audio_output.h"
+
+#include "platform/midi/mapper/synth.h"
+
+namespace platform {
+
+bool AlsaAudioOutput::open(Synth& synth) {
+  fluid_settings_t* settings = synth.settings();
+  fluid_settings_setstr(settings, "audio.driver", "alsa");
+  fluid_settings_setint(settings, "audio.realtime-prio", 0);
+  // Each period wakes the driver's thread: 512 frames (11 ms) cost little,
+  // and a note still sounds well within 50 ms of its message.
+  fluid_settings_setint(settings, "audio.period-size", 512);
+  driver_ = new_fluid_audio_driver(settings, synth.synth());
+  return driver_ != nullptr;
+}
+
+void AlsaAudioOutput::close() {
+  if (driver_) delete_fluid_audio_driver(driver_);
+  driver_ = nullptr;
+}
+
+}  // namespace platform

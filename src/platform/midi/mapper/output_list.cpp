@@ -1,0 +1,80 @@
+// --list-outputs: what the mapper could send the notes to, as --output
+// takes it, found by clients of our own opened for a moment.
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/midi/mapper/alsa_output.h"
+#include "platform/midi/mapper/jack_output.h"
+#include "platform/midi/mapper/midi_mapper.h"
+#include "platform/midi/mapper/quiet.h"
+#include "platform/midi/mapper/synth.h"
+#include "platform/midi/mapper/synth_sound.h"
+
+namespace platform {
+namespace {
+
+// Shared with the threads that ask the servers, which a stalled server may
+// keep beyond the bound.
+struct Found {
+  std::mutex mutex;
+  std::condition_variable changed;
+  int answers = 0;
+  std::vector<SequencerPort> sequencer;
+  int ownClient = -1;
+  std::vector<std::string> jack;
+};
+
+void askSequencer(const std::shared_ptr<Found>& found) {
+  AlsaOutput alsa(nullptr, nullptr);
+  std::vector<SequencerPort> ports;
+  if (alsa.open()) ports = alsa.ports();
+  std::lock_guard lock(found->mutex);
+  found->sequencer = std::move(ports);
+  found->ownClient = alsa.client();
+  ++found->answers;
+  found->changed.notify_all();
+}
+
+void askJack(const std::shared_ptr<Found>& found) {
+  JackOutput jack(nullptr, nullptr);
+  std::vector<std::string> ports;
+  if (jack.open()) ports = jack.midiInputs();
+  jack.close();
+  std::lock_guard lock(found->mutex);
+  found->jack = std::move(ports);
+  ++found->answers;
+  found->changed.notify_all();
+}
+
+void line(std::FILE* to, bool picked, const std::string& destination, const std::string& what) {
+  std::fprintf(to, "%c %-24s %s\n", picked ? '*' : ' ', destination.c_str(), what.c_str());
+}
+
+}  // namespace
+
+void listMidiOutputs(std::FILE* to, std::chrono::milliseconds bound) {
+  silenceSoundLibraries();
+  auto found = std::make_shared<Found>();
+  std::thread([found] { askSequencer(found); }).detach();
+  std::thread([found] { askJack(found); }).detach();
+  std::unique_lock lock(found->mutex);
+  if (!found->changed.wait_for(lock, bound, [&] { return found->answers == 2; }))
+    std::fputs("tonebell: a sound server did not answer; its destinations are missing\n", stderr);
+
+  const auto automatic = automaticDestination(found->sequencer, found->ownClient);
+  for (std::size_t i = 0; i < found->sequencer.size(); ++i) {
+    const SequencerPort& port = found->sequencer[i];
+    if (!takesNotes(port) || port.client == found->ownClient) continue;
+    line(to, automatic == i, "alsa:" + std::to_string(port.client) + ":" + std::to_string(port.port),
+         "'" + port.clientName + "':'" + port.portName + "'");
+  }
+  for (const std::string& port : found->jack) line(to, false, "jack:" + port, "JACK MIDI input");
+  const std::string font = firstSoundFont();
+  if (!font.empty()) line(to, !automatic, "synth", "the built-in synthesizer, " + font);
+  line(to, !automatic && font.empty(), "none", "nowhere: plays silently");
+}
+
+}  // namespace platform

@@ -1,0 +1,83 @@
+#include "platform/midi/mapper/synth.h"
+
+#include <algorithm>
+
+#include "platform/midi/mapper/synth_gain.h"
+#include "platform/midi/mapper/synth_sound.h"
+
+namespace platform {
+
+Synth::~Synth() {
+  if (synth_) delete_fluid_synth(synth_);
+  if (settings_) delete_fluid_settings(settings_);
+}
+
+bool Synth::load(double sampleRate) {
+  const std::string font = firstSoundFont();
+  if (font.empty()) return false;
+  settings_ = new_fluid_settings();
+  if (!settings_) return false;
+  fluid_settings_setint(settings_, "synth.lock-memory", 0);
+  fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate);
+  setSynthEffects(settings_);
+  synth_ = new_fluid_synth(settings_);
+  if (!synth_ || fluid_synth_sfload(synth_, font.c_str(), 1) == FLUID_FAILED) return false;
+  fullGain_ = loudestCleanGain(font);
+  sampleRate_ = sampleRate;
+  applyVolume();
+  loaded_.store(true, std::memory_order_release);
+  return true;
+}
+
+void Synth::play(const std::uint8_t* bytes, std::size_t count) {
+  if (!loaded() || count == 0) return;
+  played_.store(true);
+  const int channel = bytes[0] & 0x0F;
+  const int data1 = count > 1 ? bytes[1] : 0;
+  const int data2 = count > 2 ? bytes[2] : 0;
+  switch (bytes[0] >> 4) {
+    case 0x8: fluid_synth_noteoff(synth_, channel, data1); break;
+    case 0x9: fluid_synth_noteon(synth_, channel, data1, data2); break;
+    case 0xA: fluid_synth_key_pressure(synth_, channel, data1, data2); break;
+    case 0xB: fluid_synth_cc(synth_, channel, data1, data2); break;
+    case 0xC: fluid_synth_program_change(synth_, channel, data1); break;
+    case 0xD: fluid_synth_channel_pressure(synth_, channel, data1); break;
+    case 0xE: fluid_synth_pitch_bend(synth_, channel, data1 | (data2 << 7)); break;
+    default:
+      if (bytes[0] == 0xFF) fluid_synth_system_reset(synth_);
+      break;
+  }
+}
+
+void Synth::silence() {
+  if (loaded()) fluid_synth_all_sounds_off(synth_, -1);
+}
+
+// The synthesizer has no balance: the louder side sets the gain.
+void Synth::setVolume(std::uint16_t left, std::uint16_t right) {
+  volume_.store(std::max(left, right));
+  if (loaded()) applyVolume();
+}
+
+void Synth::applyVolume() { fluid_synth_set_gain(synth_, float(fullGain_ * volume_.load() / 0xFFFF)); }
+
+void Synth::render(float* left, float* right, int frames) {
+  fluid_synth_write_float(synth_, frames, left, 0, 1, right, 0, 1);
+}
+
+void Synth::renderInterleaved(float* frames, int count) {
+  fluid_synth_write_float(synth_, count, frames, 0, 2, frames, 1, 2);
+}
+
+bool Synth::wanted(int frames) {
+  if (!loaded()) return false;
+  // The reverb rings on for a while after the last voice.
+  const long restAfter = long(3 * sampleRate_);
+  if (played_.load(std::memory_order_relaxed) && played_.exchange(false)) quietFrames_ = 0;
+  else if (quietFrames_ >= restAfter) return false;  // resting: not even a look at the voices
+  else if (fluid_synth_get_active_voice_count(synth_) > 0) quietFrames_ = 0;
+  else quietFrames_ += frames;
+  return quietFrames_ < restAfter;
+}
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#!/bin/sh
+# However the program ends, no note is left sounding at its MIDI
+# destination: SIGTERM and SIGINT in the middle of a tune end it with status
+# 0 after the sounding note's note-off and All Notes Off on channel 1, the
+# last messages the recorder gets. A fatal error keeps its status whatever
+# ends its box: SIGTERM, or the display lost.
+set -eu
+tonebell=$1
+. "$(dirname "$0")/midi_lib.sh"
+
+start_desktop
+start_jack 64
+# Long lines: the signal comes while they play.
+in_tune_folder "abcdefghijklmnopqrstuvwxyz"
+
+for signal in TERM INT; do
+  echo "--- SIG$signal during a note"
+  start_recorder recorder "$work/$signal.txt"
+  export TONEBELL_OUTPUT=jack:recorder:input
+  start_program || { cat "$work/tonebell.log"; exit 1; }
+  unset TONEBELL_OUTPUT
+  xdotool key alt+g
+  sleep 0.3
+  xdotool key l
+  eventually '[ "$(recorded "$work/$signal.txt" | grep -c "^90 ")" -ge 3 ]' || true
+  kill -"$signal" "$program"
+  wait_exit
+  check "SIG$signal ends the program with status 0 (status $status)" '[ "$status" = 0 ]'
+  stop_recorder "$recorder_pid" || true
+  last_on=$(recorded "$work/$signal.txt" | grep "^90 " | tail -n 1 | cut -d' ' -f2)
+  check "SIG$signal: the last messages are the note-off of note $last_on and All Notes Off" \
+    '[ "$(recorded "$work/$signal.txt" | tail -n 2 | tr "\n" ";")" = "80 $last_on 00;b0 7b 00;" ]'
+done
+
+printf 'abc' >"$work/tune/tonebell.txt"
+for ending in SIGTERM display; do
+  echo "--- the fatal error box of a last line without its end, then $ending"
+  [ "$ending" = display ] && start_xvfb && start_openbox
+  start_program
+  xdotool key alt+g
+  sleep 0.3
+  xdotool key l
+  check "the fatal error box opens" 'wait_for xdotool search --name "^Erreur$"'
+  if [ "$ending" = SIGTERM ]; then kill -TERM "$program"; else stop_pid "$xvfb_pid"; fi
+  wait_exit
+  check "$ending during the box: the error's status 62 (status $status)" '[ "$status" = 62 ]'
+done
+finish
