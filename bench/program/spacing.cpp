@@ -1,11 +1,12 @@
-// The spacing of the note-ons in a recording against 165 ms, in ms:
-//   spacing RECORDING
+// The spacing of the note-ons in a recording of TUNE against 165 ms, in ms:
+//   spacing RECORDING TUNE
 // The recording starts with "# rate R period P", then one line per event,
-// "FRAME hex bytes", FRAME its absolute frame time. Prints "name value"
-// lines:
+// "FRAME hex bytes", FRAME its absolute frame time. Each note-on is placed
+// in the tune by its note, the first of the next few that matches, so a
+// note lost on the way leaves a hole and a late note stays one step. Prints
+// "name value" lines:
 //   notes   note-ons seen                 first   frame of the first
-//   lost    note-ons missing between them (a gap of about twice 165 ms
-//           or more counts as that many steps, and as no gap)
+//   lost    note-ons of the tune missing between the first and the last
 //   gaps    gaps between note-ons one step apart
 //   mean p50 p99 max   size of each gap's error (gap less 165 ms)
 //   drift   the error's signed mean per step: the tempo running late (+)
@@ -20,10 +21,17 @@
 #include <string>
 #include <vector>
 
+#include "tune_steps.h"
+
 namespace {
 
-constexpr double noteMs = 165.0;
 constexpr double tailMs = 20'000.0;
+constexpr std::size_t lookAhead = 16;  // notes a run of losses may skip
+
+struct NoteOn {
+  std::uint32_t frame;
+  int note;
+};
 
 // The smallest value with at least the share p of the values at or below it.
 double rank(const std::vector<double>& sorted, double p) {
@@ -31,20 +39,29 @@ double rank(const std::vector<double>& sorted, double p) {
   return sorted[std::clamp<std::size_t>(r, 1, sorted.size()) - 1];
 }
 
+std::vector<int> tuneNotes(const std::string& path) {
+  std::vector<int> notes;
+  for (const Step& step : tuneSteps(path))
+    for (const Message& m : step)
+      if (m.bytes[0] == 0x90) notes.push_back(m.bytes[1]);
+  return notes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: spacing RECORDING\n");
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: spacing RECORDING TUNE\n");
     return 2;
   }
+  const std::vector<int> tune = tuneNotes(argv[2]);
   std::ifstream in(argv[1]);
   std::string line;
   double rate = 0;
-  std::vector<std::uint32_t> frames;
+  std::vector<NoteOn> ons;
   while (std::getline(in, line)) {
     std::istringstream fields(line);
-    std::string first, status;
+    std::string first, status, note;
     fields >> first;
     if (first == "#") {
       std::string key;
@@ -52,40 +69,48 @@ int main(int argc, char** argv) {
         if (key == "rate") fields >> rate;
       continue;
     }
-    if (fields >> status && status == "90") frames.push_back(std::uint32_t(std::stoul(first)));
+    if (fields >> status >> note && status == "90")
+      ons.push_back({std::uint32_t(std::stoul(first)), int(std::stoul(note, nullptr, 16))});
   }
-  if (rate <= 0 || frames.size() < 2) {
-    std::fprintf(stderr, "spacing: %s holds no rate or fewer than two note-ons\n", argv[1]);
+  if (rate <= 0 || ons.size() < 2 || tune.empty()) {
+    std::fprintf(stderr, "spacing: %s holds no rate or fewer than two note-ons, or %s no note\n", argv[1], argv[2]);
     return 1;
   }
-  // Milliseconds from the first note-on; frame times wrap around.
+  // Each note-on's place in the tune, and its time from the first.
+  std::vector<std::size_t> place;
   std::vector<double> at;
-  for (std::uint32_t f : frames) at.push_back(double(std::int32_t(f - frames.front())) * 1000.0 / rate);
-  std::vector<double> size;
-  double tailSum = 0;
-  long steps = 0, tailSteps = 0;
-  for (std::size_t k = 1; k < at.size(); ++k) {
-    const double gap = at[k] - at[k - 1];
-    const long step = std::max(1L, std::lround(gap / noteMs));
-    steps += step;
-    if (step == 1) size.push_back(std::fabs(gap - noteMs));
-    if (at[k] >= at.back() - tailMs) {
-      tailSum += gap;
-      tailSteps += step;
+  std::size_t next = 0;
+  for (const NoteOn& on : ons) {
+    std::size_t k = next;
+    while (k < tune.size() && k < next + lookAhead && tune[k] != on.note) ++k;
+    if (k == tune.size() || tune[k] != on.note) {
+      std::fprintf(stderr, "spacing: the note-on of %d at frame %u is not next in %s\n", on.note, on.frame, argv[2]);
+      return 1;
     }
+    place.push_back(k);
+    at.push_back(double(std::int32_t(on.frame - ons.front().frame)) * 1000.0 / rate);  // frames wrap around
+    next = k + 1;
+  }
+  std::vector<double> size;
+  std::size_t tail = at.size() - 2;
+  for (std::size_t i = 1; i < at.size(); ++i) {
+    if (place[i] == place[i - 1] + 1) size.push_back(std::fabs(at[i] - at[i - 1] - noteMillis));
+    if (at[i - 1] >= at.back() - tailMs) tail = std::min(tail, i - 1);
   }
   if (size.empty()) {
     std::fprintf(stderr, "spacing: no two note-ons of %s lie one step apart\n", argv[1]);
     return 1;
   }
-  const double late = at.back() - double(steps) * noteMs;
+  const double steps = double(place.back() - place.front());
+  const double late = at.back() - steps * noteMillis;
   double sizeSum = 0;
   for (double e : size) sizeSum += e;
   std::sort(size.begin(), size.end());
-  std::printf("notes %zu\nfirst %u\nlost %ld\ngaps %zu\n", frames.size(), frames.front(),
-              steps + 1 - long(frames.size()), size.size());
+  std::printf("notes %zu\nfirst %u\nlost %zu\ngaps %zu\n", ons.size(), ons.front().frame,
+              place.back() - place.front() + 1 - ons.size(), size.size());
   std::printf("mean %.3f\np50 %.3f\np99 %.3f\nmax %.3f\n", sizeSum / double(size.size()), rank(size, 0.50),
               rank(size, 0.99), size.back());
-  std::printf("drift %+.4f\nlate %+.3f\nlast20 %.3f\n", late / double(steps), late, tailSum / double(tailSteps));
+  std::printf("drift %+.4f\nlate %+.3f\nlast20 %.3f\n", late / steps, late,
+              (at.back() - at[tail]) / double(place.back() - place[tail]));
   return 0;
 }
