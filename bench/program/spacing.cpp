@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
               place.back() - place.front() + 1 - ons.size(), size.size());
   std::printf("mean %.3f\np50 %.3f\np99 %.3f\nmax %.3f\n", sizeSum / double(size.size()), rank(size, 0.50),
               rank(size, 0.99), size.back());
-  std::printf("drift %+.4f\nlate %+.3f\nlast20 %.3f\n", late / steps, late,
+  std::printf("drift %+.4f\nlate %+.1f\nlast20 %.3f\n", late / steps, late,
               (at.back() - at[tail]) / double(place.back() - place[tail]));
   return 0;
 }
