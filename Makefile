@@ -3,24 +3,32 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# The build reports each finished target with its share of the whole, not
+# every file, and make names no folders.
+QUIET_BUILD = -DCMAKE_RULE_MESSAGES=OFF
+MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build run test clean
+.PHONY: all deps configure build run test clean
 
 all: build
 
 deps:
 	@./scripts/install-deps
 
-build: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+configure: deps
+	@cmake -S . -B $(BUILD) $(QUIET_BUILD) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the program: the tests and benchmarks wait for make test and make bench.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target tonebell
 	@./scripts/run-demo $(BUILD)
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	@$(MAKE) --no-print-directory sanitized-test
+	@$(MAKE) sanitized-test
 
 # The sanitized pass has a build folder of its own; any report ends the test
 # that made it with a failure. The leaks the libraries keep on purpose are
@@ -33,17 +41,20 @@ SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:fast_unwind_on_mallo
 
 .PHONY: sanitized-test
 sanitized-test: deps
-	@cmake -S . -B $(SANITIZED_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS=$(SANITIZER_FLAGS)" >/dev/null
+	@cmake -S . -B $(SANITIZED_BUILD) $(QUIET_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS=$(SANITIZER_FLAGS)" >/dev/null
 	@cmake --build $(SANITIZED_BUILD) -j $(JOBS)
-	@cd $(SANITIZED_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+	@cd $(SANITIZED_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -LE long
 
 clean:
-	rm -rf $(BUILD) $(SANITIZED_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(SANITIZED_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD)
 
-# make package: the Debian package, written into the build folder.
+# make package: the Debian package, built with Debian's flags in a folder of
+# its own and written there.
+PACKAGE_BUILD ?= build-package
+
 .PHONY: package
-package: build
-	@cd $(BUILD) && cpack -G DEB
+package: deps
+	@./scripts/build-package $(PACKAGE_BUILD) $(JOBS)
 
 # make fuzz: each libFuzzer program (clang) runs for FUZZ_SECONDS from its
 # corpus in tests/fuzz/corpus; what it finds that reaches new code is merged

@@ -1,27 +1,33 @@
-# What `cmake --install` puts under the prefix: the program, its desktop entry
-# and icons, its manual pages in English and French, and the copyright notice.
+# What `cmake --install` puts under the prefix: the program, its desktop entry,
+# AppStream metainfo and icons, its manual pages in English and French, the
+# sample tune, and the copyright notice.
 include(GNUInstallDirs)
 
 set(tonebell_data ${CMAKE_SOURCE_DIR}/data)
 set(tonebell_made ${CMAKE_BINARY_DIR}/data)
 find_program(TONEBELL_GZIP gzip REQUIRED)
+find_program(TONEBELL_RSVG_CONVERT rsvg-convert REQUIRED)
 
 install(TARGETS tonebell RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Stripped as Debian strips: the compiler's notes go too.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tonebell\"
+      COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
 
 install(FILES ${tonebell_data}/tonebell.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${tonebell_data}/example.vexalune.Tonebell.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# The icon theme's pictures come from the pixels the window itself shows.
-add_executable(tonebell_icon_png ${tonebell_data}/icon_png.cpp)
-target_link_libraries(tonebell_icon_png PRIVATE tonebell_program)
-
+# The icon theme's pictures are drawn from the scalable icon, one per size.
 set(tonebell_made_files)
-foreach(size 32 48)
+foreach(size 16 22 24 32 48 64 128 256)
   set(png ${tonebell_made}/icons/${size}x${size}/tonebell.png)
   add_custom_command(OUTPUT ${png}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${tonebell_made}/icons/${size}x${size}
-    COMMAND tonebell_icon_png program ${size} ${png}
-    DEPENDS tonebell_icon_png
-    COMMENT "Drawing the ${size}x${size} icon"
+    COMMAND ${TONEBELL_RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${tonebell_data}/tonebell.svg
+    DEPENDS ${tonebell_data}/tonebell.svg
     VERBATIM)
   list(APPEND tonebell_made_files ${png})
   install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
@@ -48,6 +54,8 @@ install(FILES ${tonebell_made}/man/fr/tonebell.1.gz DESTINATION ${CMAKE_INSTALL_
 
 set(tonebell_doc ${CMAKE_INSTALL_DATADIR}/doc/tonebell)
 install(FILES ${tonebell_data}/copyright ${tonebell_made}/changelog.gz DESTINATION ${tonebell_doc})
+# The sample tune, so that a first start has something to play.
+install(FILES ${CMAKE_SOURCE_DIR}/examples/tonebell.txt DESTINATION ${tonebell_doc}/examples)
 
 add_custom_target(tonebell_install_files ALL DEPENDS ${tonebell_made_files})
 

@@ -1,4 +1,5 @@
-// The real program: the command line, then the X11 screen and the MIDI mapper.
+// The real program: the command line, then the X11 screen and the MIDI mapper;
+// or, to render the tune to a file, neither.
 
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include "platform/display/x11/x11_display.h"
 #include "platform/midi/mapper/midi_mapper.h"
 #include "platform/win/desktop.h"
+#include "render/render.h"
 
 int main(int argc, char** argv) {
   const CommandLine::Options options = CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
@@ -20,6 +22,10 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Error:
       std::fprintf(stderr, "tonebell: %s\n%s", options.error.c_str(), CommandLine::usage());
       return 2;
+    case CommandLine::Action::Render: {
+      const auto format = options.renderFormat == CommandLine::RenderFormat::Wav ? Render::Format::Wav : Render::Format::Midi;
+      return Render::run(format, options.renderPath, options.cardPath);
+    }
     case CommandLine::Action::Run: break;
   }
   std::string error;

@@ -4,6 +4,7 @@
 
 #include "app/maker.h"
 #include "platform/win/input.h"
+#include "platform/win/wait.h"
 #include "platform/display/virtual_keys.h"
 #include "screen/text_console.h"
 
@@ -36,8 +37,7 @@ void HelpScreen() {
   endLine();
   printLine("Plus d'informations sur notre site " + std::string(kMakerScheme) + std::string(kMakerWebAddress));
   // No message is handled meanwhile: what comes stays queued for the main
-  // loop. The platform sleeps between the repeated queries.
-  while (!anyMouseButtonDown()) {
-  }
+  // loop. Between two tests it sleeps until a button is pressed anywhere.
+  while (!anyMouseButtonDown()) MsgWaitForMultipleObjects(0, nullptr, false, INFINITE, QS_MOUSEBUTTON);
   TextConsole::clear();
 }

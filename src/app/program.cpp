@@ -26,6 +26,10 @@ int programEntry(HINSTANCE instance) {
   MidiPort::open();
   do {
     pollEvents();
+    // A pass that finds nothing finds nothing until input comes.
+    MSG waiting;
+    if (MainWindow::eventSlot().code != kEventClose && !PeekMessage(&waiting, nullptr, 0, 0, PM_NOREMOVE))
+      WaitMessage();
   } while (MainWindow::eventSlot().code != kEventClose);
   quitProgram();
 }

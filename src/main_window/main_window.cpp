@@ -84,6 +84,17 @@ std::optional<KeyEntry> takeKey() {
   return std::nullopt;
 }
 
+bool keyInputWaiting() {
+  MSG msg;
+  return KeyboardBuffer::size() > 0 || PeekMessage(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE);
+}
+
+std::optional<DWORD> millisUntilDeliverAll() {
+  const DWORD since = GetCurrentTime() - WindowDelivery::lastMessageTime();
+  if (since >= kDeliverAllAfter) return std::nullopt;
+  return kDeliverAllAfter - since;
+}
+
 HWND handle() { return window; }
 
 HDC surface() { return drawingSurface; }

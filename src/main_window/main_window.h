@@ -51,6 +51,11 @@ void setCaption(std::string_view text);
 void close();
 // The one read of the keyboard buffer; watches the break key first.
 std::optional<KeyEntry> takeKey();
+// Whether the next take finds an entry or a keyboard message to let through.
+bool keyInputWaiting();
+// How long until a take lets every waiting message through (100,000 ms
+// after the last handled one); nothing once that time has come.
+std::optional<DWORD> millisUntilDeliverAll();
 
 HWND handle();
 HDC surface();

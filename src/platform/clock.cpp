@@ -1,6 +1,8 @@
 #include "platform/clock.h"
 
+#include <algorithm>
 #include <ctime>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -16,14 +18,28 @@ const std::uint64_t start = systemMonotonicMicros();
 std::uint64_t monotonicMicros() { return systemMonotonicMicros() - start; }
 
 ClockSource source = monotonicMicros;
+std::optional<std::uint64_t> heldAt;
 
 }  // namespace
 
-std::uint64_t clockMicros() { return source(); }
+std::uint64_t runningClockMicros() { return source(); }
 
-std::uint32_t clockMillis() { return static_cast<std::uint32_t>(source() / 1000u); }
+std::uint64_t clockMicros() {
+  const std::uint64_t now = source();
+  if (!heldAt) return now;
+  return std::max(*heldAt, now > kMaxHoldMicros ? now - kMaxHoldMicros : 0);
+}
 
-void setClockSource(ClockSource newSource) { source = newSource ? newSource : monotonicMicros; }
+std::uint32_t clockMillis() { return static_cast<std::uint32_t>(clockMicros() / 1000u); }
+
+void holdClockAt(std::uint64_t deadline) { heldAt = std::max(deadline, clockMicros()); }
+
+void releaseClock() { heldAt.reset(); }
+
+void setClockSource(ClockSource newSource) {
+  source = newSource ? newSource : monotonicMicros;
+  heldAt.reset();
+}
 
 std::uint64_t monotonicMicrosOf(std::uint64_t clockMicros) { return clockMicros + start; }
 

@@ -1,6 +1,12 @@
 #pragma once
 // The platform's millisecond clock: real time from CLOCK_MONOTONIC, or the
 // virtual clock of the memory screen in tests.
+//
+// A timed wait ends at its deadline: from then until the next wait ends, the
+// program's clock reads that deadline, so the time the system took to wake
+// the program, or to give it the processor while it works, moves nothing the
+// program times from the clock. The hold lasts kMaxHoldMicros at most: a
+// program held up longer than that reads the real time less that bound.
 
 #include <cstdint>
 
@@ -8,8 +14,19 @@ namespace platform {
 
 using ClockSource = std::uint64_t (*)();  // microseconds
 
+inline constexpr std::uint64_t kMaxHoldMicros = 20'000;
+
+// The program's clock.
 std::uint32_t clockMillis();
 std::uint64_t clockMicros();
+// The clock's own running time, which waits compare with their deadline.
+std::uint64_t runningClockMicros();
+// A timed wait ended at deadline (running-clock microseconds): the program's
+// clock reads it, if that is not earlier than what it read already.
+void holdClockAt(std::uint64_t deadline);
+// A wait ended by input: the program's clock is the running clock again.
+void releaseClock();
+
 void setClockSource(ClockSource source);  // nullptr: the monotonic clock
 // CLOCK_MONOTONIC in microseconds at a moment of the real clock, for
 // services that keep time by it (JACK, the ALSA sequencer).

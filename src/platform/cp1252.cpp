@@ -36,6 +36,15 @@ bool unicodeToCp1252(char32_t c, unsigned char& byte) {
   return false;
 }
 
+// The bytes of the UTF-8 character that lead begins; 0 when it begins none.
+std::size_t sequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead & 0xE0) == 0xC0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  if ((lead & 0xF8) == 0xF0) return 4;
+  return 0;
+}
+
 }  // namespace
 
 char32_t cp1252ToUnicode(unsigned char byte) {
@@ -53,38 +62,26 @@ std::string cp1252ToUtf8(std::string_view text) {
   return out;
 }
 
-bool utf8ToCp1252(std::string_view text, std::string& out) {
-  out.clear();
+std::string utf8ToCp1252(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     const unsigned char lead = static_cast<unsigned char>(text[i]);
-    char32_t c = 0;
-    std::size_t length = 0;
-    if (lead < 0x80) {
-      c = lead;
-      length = 1;
-    } else if ((lead & 0xE0) == 0xC0) {
-      c = lead & 0x1F;
-      length = 2;
-    } else if ((lead & 0xF0) == 0xE0) {
-      c = lead & 0x0F;
-      length = 3;
-    } else {
-      return false;
-    }
-    if (i + length > text.size()) return false;
-    for (std::size_t k = 1; k < length; ++k) {
+    const std::size_t length = sequenceLength(lead);
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    bool whole = length != 0 && i + length <= text.size();
+    for (std::size_t k = 1; whole && k < length; ++k) {
       const unsigned char next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
+      whole = (next & 0xC0) == 0x80;
       c = (c << 6) | (next & 0x3F);
     }
-    // Overlong forms would let two spellings name one file.
-    if ((length == 2 && c < 0x80) || (length == 3 && c < 0x800)) return false;
+    // Overlong forms are not UTF-8 either.
+    whole = whole && !(length == 2 && c < 0x80) && !(length == 3 && c < 0x800) && !(length == 4 && c < 0x10000);
     unsigned char byte = 0;
-    if (!unicodeToCp1252(c, byte)) return false;
-    out += char(byte);
-    i += length;
+    out += whole && unicodeToCp1252(c, byte) ? char(byte) : '?';
+    i += whole ? length : 1;
   }
-  return true;
+  return out;
 }
 
 }  // namespace platform

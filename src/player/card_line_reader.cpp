@@ -23,7 +23,7 @@ CardLineReader::CardLineReader(std::uint16_t handle)
         r.cx = static_cast<std::uint16_t>(size);
         r.buffer = buffer;
         DOS3Call(r);
-        return r.carry ? -1 : int(r.ax);
+        return r.carry ? -r.systemError : int(r.ax);
       }) {}
 
 CardLineReader::CardLineReader(ByteSource source) : source_(std::move(source)) {}
@@ -35,7 +35,10 @@ int CardLineReader::peek(int ahead) {
     position_ = 0;
     size_ = kept;
     const int count = source_(buffer_.data() + size_, kChunk);
-    if (count < 0) failed_ = true;
+    if (count < 0) {
+      failed_ = true;
+      readError_ = -count;
+    }
     if (count <= 0)
       sourceDone_ = true;
     else
@@ -60,6 +63,8 @@ CardLineReader::FullLineEnd CardLineReader::fullLineEnd(bool quoted) {
     if (second == kComma) return {2, true};
     if (second == kLineFeed) return {2, false};
     if (second == kCarriageReturn && peek(2) == kLineFeed) return {3, false};
+    // Two quotes and a comma: the comma takes one, the ending rules the other.
+    if (second == kQuote && peek(2) == kComma) return {3, false};
   }
   return {0, false};
 }

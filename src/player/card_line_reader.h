@@ -11,7 +11,7 @@
 class CardLineReader {
  public:
   // Fills buffer with up to size bytes; answers the count, 0 at the end of
-  // the data, -1 when reading failed.
+  // the data, or minus the errno when reading failed.
   using ByteSource = std::function<int(char* buffer, int size)>;
 
   enum class Result {
@@ -30,6 +30,8 @@ class CardLineReader {
   // so that the failure shows in readLine.
   bool atEnd();
   Result readLine(std::string& line);
+  // The errno of the read that failed.
+  int readError() const { return readError_; }
 
  private:
   // A full card line ends only when what follows is nothing but its own end
@@ -53,4 +55,5 @@ class CardLineReader {
   int size_ = 0;
   bool sourceDone_ = false;
   bool failed_ = false;
+  int readError_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "player/card_playback.h"
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "main_window/program_end.h"
@@ -45,13 +47,20 @@ void alertMissingFile() {
   } while (answer != 1 && answer != 0);
 }
 
+// The box says only its number; one line on stderr says what happened, for
+// a user who started the program from a terminal.
+[[noreturn]] void cardFileError(const std::string& what, int errorNumber) {
+  std::fprintf(stderr, "tonebell: tonebell.txt: %s (error %d)\n", what.c_str(), errorNumber);
+  fatalError(errorNumber);
+}
+
 std::uint16_t openCardFile() {
   DosRegisters r;
   r.ah = DOS_OPEN;
   r.al = 0;
   r.path = CardFile::path.c_str();
   DOS3Call(r);
-  if (r.carry) fatalError(-2);
+  if (r.carry) cardFileError(std::string("cannot be opened: ") + std::strerror(r.systemError), -2);
   return r.ax;
 }
 
@@ -68,8 +77,9 @@ void playCardLines(std::uint16_t handle) {
   while (!reader.atEnd()) {
     switch (reader.readLine(cardLine)) {
       case CardLineReader::Result::Line: NotePlayer::playLine(cardLine); break;
-      case CardLineReader::Result::MissingLineEnd: fatalError(62);
-      case CardLineReader::Result::ReadFailed: fatalError(-2);
+      case CardLineReader::Result::MissingLineEnd: cardFileError("the last line has no line end", 62);
+      case CardLineReader::Result::ReadFailed:
+        cardFileError(std::string("cannot be read: ") + std::strerror(reader.readError()), -2);
     }
   }
 }
@@ -87,7 +97,6 @@ void CardPlayback() {
   const std::uint16_t handle = openCardFile();
   playCardLines(handle);
   closeCardFile(handle);
-  while (!NotePlayer::pollStopRequest()) {
-  }
+  while (!NotePlayer::pollStopRequest()) NotePlayer::waitForStopRequest();
   TextConsole::clear();
 }

@@ -3,42 +3,34 @@
 #include "main_window/main_window.h"
 #include "platform/win/win.h"
 #include "player/midi_port.h"
+#include "player/note_messages.h"
 #include "screen/text_console.h"
 
 namespace NotePlayer {
 namespace {
 
-constexpr std::int16_t kInstrument = 14;  // tubular bells, counted from 0
-constexpr std::int16_t kProgramChange = 0xC0;
-constexpr std::int16_t kNoteOn = 0x90;
-constexpr std::int16_t kNoteOff = 0x80;
-constexpr std::int16_t kVelocity = 127;
-constexpr std::uint16_t kNoteTicks = 3;
-constexpr DWORD kTickMillis = 55;
 constexpr int kRowWidth = 31;
-constexpr double kFoldThreshold = 127;
-constexpr double kFoldStep = 128;
 constexpr std::int16_t kStopKey = 27;
 
 }  // namespace
 
 void playLine(std::string_view line) {
   TextConsole::endLine();
-  MidiPort::send({kProgramChange, kInstrument, 0});
+  MidiPort::send(NoteMessages::lineStart());
   const std::int32_t length = static_cast<std::int32_t>(line.size());
   std::int32_t rowCount = 0;
   for (std::int32_t position = 1; position <= length; ++position) {
-    double code = static_cast<unsigned char>(line[std::size_t(position - 1)]);
-    TextConsole::printChar(static_cast<int>(code));
-    if (code > kFoldThreshold) code -= kFoldStep;
+    const char character = line[std::size_t(position - 1)];
+    // The echo shows the character as it is, before its note is folded.
+    TextConsole::printChar(static_cast<unsigned char>(character));
     if (++rowCount >= kRowWidth) {
       TextConsole::endLine();
       rowCount = 0;
     }
-    const auto note = static_cast<std::int16_t>(code);
-    MidiPort::send({kNoteOn, note, kVelocity});
-    pauseTicks(kNoteTicks);
-    MidiPort::send({kNoteOff, note, 0});
+    const NoteMessages::Note note = NoteMessages::noteOf(character);
+    MidiPort::send(note.on);
+    pauseTicks(NoteMessages::kNoteTicks);
+    MidiPort::send(note.off);
     if (pollStopRequest()) position = length;
   }
 }
@@ -54,15 +46,26 @@ bool pollStopRequest() {
 }
 
 void pauseTicks(std::uint16_t count) {
-  const DWORD target = GetCurrentTime() + DWORD(count) * kTickMillis;
+  const DWORD target = GetCurrentTime() + DWORD(count) * NoteMessages::kTickMillis;
   for (;;) {
     MSG msg;
     PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
     // The break cuts the note short; the next key poll asks "Stop ?" while
     // the key is still held.
     if (GetAsyncKeyState(VK_CANCEL) != 0) return;
-    if (static_cast<std::int32_t>(GetCurrentTime() - target) >= 0) return;
+    const DWORD now = GetCurrentTime();
+    if (static_cast<std::int32_t>(now - target) >= 0) return;
+    // Only the break key or the clock ends the pause.
+    MsgWaitForMultipleObjects(0, nullptr, false, target - now, QS_KEY);
   }
+}
+
+void waitForStopRequest() {
+  if (MainWindow::keyInputWaiting()) return;
+  if (const auto untilAll = MainWindow::millisUntilDeliverAll())
+    MsgWaitForMultipleObjects(0, nullptr, false, *untilAll, QS_KEY | QS_MOUSEBUTTON);
+  else
+    MsgWaitForMultipleObjects(0, nullptr, false, INFINITE, QS_ALLINPUT);
 }
 
 }  // namespace NotePlayer

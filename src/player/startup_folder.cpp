@@ -12,20 +12,15 @@ void capture() {
   DOS3Call(drive);
   const char letter = static_cast<char>(65 + drive.al);
 
-  // 64 characters and the zero byte; a longer directory is asked for again
-  // with the size the first answer gives.
+  // 64 characters and the zero byte; a longer directory comes back
+  // shortened to a name that still leads to it.
   std::string buffer(65, ' ');
   DosRegisters directory;
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    directory = DosRegisters{};
-    directory.ah = DOS_CURRENT_DIRECTORY;
-    directory.dl = static_cast<std::uint8_t>(letter & 0x1F);
-    directory.buffer = buffer.data();
-    directory.cx = static_cast<std::uint16_t>(buffer.size());
-    DOS3Call(directory);
-    if (!directory.carry || directory.ax != DOS_ERROR_BUFFER_TOO_SMALL) break;
-    buffer.assign(directory.cx, ' ');
-  }
+  directory.ah = DOS_CURRENT_DIRECTORY;
+  directory.dl = static_cast<std::uint8_t>(letter & 0x1F);
+  directory.buffer = buffer.data();
+  directory.cx = static_cast<std::uint16_t>(buffer.size());
+  DOS3Call(directory);
   if (directory.carry) return;
   text = std::string(1, letter) + ":\\" + std::string(buffer.c_str());
 }

@@ -8,7 +8,7 @@ namespace StartupFolder {
 
 extern std::string text;  // empty until captured
 
-// Once, during start-up. When the directory has no exact DOS name the folder
+// Once, during start-up. When the directory has no name at all the folder
 // stays empty, so that no other folder can stand in for it.
 void capture();
 

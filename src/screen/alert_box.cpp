@@ -117,7 +117,10 @@ void followPress(POINT at) {
   HWND button = buttonUnder(at);
   if (!button) return;
   SendMessage(button, BM_SETSTATE, 1, 0);
-  while (GetAsyncKeyState(VK_LBUTTON) & 0x8000) SendMessage(button, BM_SETSTATE, pointerInside(button), 0);
+  while (GetAsyncKeyState(VK_LBUTTON) & 0x8000) {
+    SendMessage(button, BM_SETSTATE, pointerInside(button), 0);
+    MsgWaitForMultipleObjects(0, nullptr, false, INFINITE, QS_MOUSE);
+  }
   const bool inside = pointerInside(button);
   SendMessage(button, BM_SETSTATE, 0, 0);
   if (inside) open.result = std::int16_t(GetDlgCtrlID(button));

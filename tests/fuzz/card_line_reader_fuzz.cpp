@@ -1,7 +1,8 @@
 // File bytes in, card lines out. Every card line holds at most 255
-// characters and no LF; every byte of the file is played, a separator or the
-// final Ctrl-Z; the same bytes give the same card lines however the reads
-// are cut; a read that fails shows as a failure, never as the end.
+// characters and no LF; one that the rules end within 255 is never cut;
+// every byte of the file is played, a separator or the final Ctrl-Z; the
+// same bytes give the same card lines however the reads are cut; a read
+// that fails shows as a failure, never as the end.
 
 #include <algorithm>
 #include <cstdint>
@@ -70,12 +71,34 @@ constexpr char kQuote = '"';
 
 // What may stand after a card line's characters in the file, by the kind of
 // the card line: its end, and for a quoted one the quotes the rules remove.
-// A card line of 255 characters may also be cut with nothing after it.
+// A card line of 255 characters may also be cut with nothing after it, when
+// the rules would make it longer.
 const std::vector<std::string_view>& endings(bool quoted) {
   static const std::vector<std::string_view> plain = {"\n", "\r\n", ",", "\r,"};
   static const std::vector<std::string_view> inQuotes = {"\n",  "\r\n",  "\"\n",  "\"\r\n",
                                                          "\",", "\"\",", "\"\"\n", "\"\"\r\n"};
   return quoted ? inQuotes : plain;
+}
+
+// The length of the card line that the rules, with no limit on its length,
+// take from at; longer than 255 also when the data ends inside it. Past 257
+// kept characters no ending rule can bring it back to 255.
+std::size_t unlimitedLength(std::string_view data, std::size_t at) {
+  if (at >= data.size() || data[at] == '\n') return 0;
+  const bool quoted = data[at] == kQuote;
+  std::string kept = quoted ? "" : std::string(1, data[at]);
+  for (std::size_t i = at + 1; i < data.size() && kept.size() <= CardLineReader::kMaxLineLength + 2; ++i) {
+    const char c = data[i];
+    const bool quoteComma = quoted && c == ',' && !kept.empty() && kept.back() == kQuote;
+    if (quoteComma || c == '\n' || (c == ',' && !quoted)) {
+      if (quoteComma) kept.pop_back();
+      else if (!kept.empty() && kept.back() == '\r') kept.pop_back();
+      if (quoted && !kept.empty() && kept.back() == kQuote) kept.pop_back();
+      return kept.size();
+    }
+    kept += c;
+  }
+  return CardLineReader::kMaxLineLength + 1;
 }
 
 bool startsWith(std::string_view data, std::size_t at, std::string_view piece) {
@@ -91,7 +114,9 @@ std::set<std::size_t> after(std::string_view data, const std::set<std::size_t>& 
     const std::size_t start = at + (quoted ? 1 : 0);
     if (!startsWith(data, start, line)) continue;
     const std::size_t end = start + line.size();
-    if (line.size() == CardLineReader::kMaxLineLength) next.insert(end);
+    // A cut only where the rules would make a longer card line.
+    if (line.size() == CardLineReader::kMaxLineLength && unlimitedLength(data, at) > line.size())
+      next.insert(end);
     for (std::string_view ending : endings(quoted))
       if (startsWith(data, end, ending)) next.insert(end + ending.size());
   }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <vector>
 
@@ -34,6 +38,29 @@ TEST(ProgramIcon, ShowsTheFaceOnTheDiscOnTheGround) {
   EXPECT_EQ(at(16, 7), kMagenta);       // the face
   std::set<std::uint32_t> colors = colorsOf(pixels);
   EXPECT_EQ(colors, (std::set<std::uint32_t>{kBlack, kDarkBlue, kRed, kYellow, kMagenta}));
+}
+
+// The desktop's icons are drawn from the scalable icon; drawn at 32 x 32 it
+// shows the window's own picture. About 100 pixels differ at the edges, where
+// the SVG is smoothed; a mirrored picture differs in over 200.
+TEST(ProgramIcon, TheScalableIconShowsTheSamePicture) {
+  std::ifstream file(TONEBELL_SVG_ICON_RGBA, std::ios::binary);
+  ASSERT_TRUE(file) << TONEBELL_SVG_ICON_RGBA;
+  std::vector<unsigned char> drawn{std::istreambuf_iterator<char>(file), {}};
+  ASSERT_EQ(drawn.size(), std::size_t{kIconSide * kIconSide * 4});
+  const std::uint32_t* pixels = programIconPixels();
+  int differing = 0;
+  for (int i = 0; i < kIconSide * kIconSide; ++i) {
+    const unsigned char* rgba = &drawn[i * 4];
+    EXPECT_EQ(rgba[3], 255) << "transparent at " << i % kIconSide << "," << i / kIconSide;
+    int worst = 0;
+    for (int channel = 0; channel < 3; ++channel) {
+      int own = (pixels[i] >> (16 - 8 * channel)) & 0xFF;
+      worst = std::max(worst, std::abs(own - rgba[channel]));
+    }
+    if (worst > 102) ++differing;  // 40 % of the scale
+  }
+  EXPECT_LT(differing, 130) << "pixels of 1024 that differ";
 }
 
 struct StandardIconCase {

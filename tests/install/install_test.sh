@@ -1,9 +1,11 @@
 #!/bin/sh
 # Installs the build into a fresh prefix and checks what a desktop needs of it:
-# the program, a valid desktop entry, icons in the palette's colours, both
-# manual pages rendering cleanly, and the copyright notice.
+# the program, a valid desktop entry, the AppStream metainfo, icons of every
+# size drawn from the scalable one, both manual pages rendering cleanly, the
+# sample tune, and the copyright notice.
 set -eu
 build=$1
+source=$2
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 failures=0
@@ -14,16 +16,19 @@ fail() {
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
+sizes="16 22 24 32 48 64 128 256"
+metainfo_id=example.vexalune.Tonebell
 for file in \
   bin/tonebell \
   share/applications/tonebell.desktop \
-  share/icons/hicolor/32x32/apps/tonebell.png \
-  share/icons/hicolor/48x48/apps/tonebell.png \
+  share/metainfo/$metainfo_id.metainfo.xml \
+  $(for size in $sizes; do echo "share/icons/hicolor/${size}x$size/apps/tonebell.png"; done) \
   share/icons/hicolor/scalable/apps/tonebell.svg \
   share/man/man1/tonebell.1.gz \
   share/man/fr/man1/tonebell.1.gz \
   share/doc/tonebell/copyright \
-  share/doc/tonebell/changelog.gz; do
+  share/doc/tonebell/changelog.gz \
+  share/doc/tonebell/examples/tonebell.txt; do
   [ -f "$prefix/$file" ] || fail "$file is not installed"
 done
 [ -x "$prefix/bin/tonebell" ] || fail "bin/tonebell is not executable"
@@ -36,32 +41,28 @@ for line in "Exec=tonebell" "Icon=tonebell" "Terminal=false" "Categories=AudioVi
   grep -qxF "$line" "$entry" || fail "the desktop entry lacks $line"
 done
 
-# The bitmaps: PNG squares drawn only in the 16 colours of the palette.
-palette="#000000 #800000 #008000 #808000 #000080 #800080 #008080 #C0C0C0
-#808080 #FF0000 #00FF00 #FFFF00 #0000FF #FF00FF #00FFFF #FFFFFF"
-for size in 32 48; do
+# The bitmaps: PNG squares of every size, drawn from the scalable icon. Its
+# ground, disc and face lie where the window's icon has them, and its edges
+# are smoothed: a bitmap stretched pixel by pixel has the 5 colours only.
+svg=$prefix/share/icons/hicolor/scalable/apps/tonebell.svg
+for size in $sizes; do
   png=$prefix/share/icons/hicolor/${size}x${size}/apps/tonebell.png
-  shape=$(identify -format '%m %w %h' "$png" 2>&1) || fail "identify $png: $shape"
+  shape=$(identify -format '%m %w %h' "$png" 2>&1) || { fail "identify $png: $shape"; continue; }
   [ "$shape" = "PNG $size $size" ] || fail "${size}x$size icon is $shape"
-  colors=$(convert "$png" -alpha off -format %c histogram:info:- | grep -o '#[0-9A-F]\{6\}' | sort -u)
-  for color in $colors; do
-    echo "$palette" | grep -qw "$color" || fail "${size}x$size icon holds $color, not of the palette"
-  done
-  [ "$(echo "$colors" | wc -l)" -eq 5 ] || fail "${size}x$size icon has colours $colors"
+  # The centre of pixel (x, y) of the 32 x 32 picture, at this size.
+  at() { awk -v s="$size" -v x="$1" -v y="$2" 'BEGIN { printf "%d,%d", (x + 0.5) * s / 32, (y + 0.5) * s / 32 }'; }
+  seen=$(convert "$png" -format "%[hex:p{$(at 0 0)}] %[hex:p{$(at 4 16)}] %[hex:p{$(at 16 7)}]" info:)
+  [ "$seen" = "000080 FFFF00 FF00FF" ] ||
+    fail "${size}x$size icon: ground, disc and face are $seen, not 000080 FFFF00 FF00FF"
+  colors=$(identify -format %k "$png")
+  [ "$colors" -gt 16 ] || fail "${size}x$size icon has $colors colours: not drawn from $svg"
   opaque=$(convert "$png" -alpha extract -format '%[fx:minima]' info:)
-  [ "$opaque" = 0 ] && fail "${size}x$size icon has transparent pixels"
+  [ "$opaque" = 1 ] || fail "${size}x$size icon has transparent pixels"
 done
 
-# The scalable icon shows the same picture as the bitmap: rendered at 32 x 32,
-# most of its pixels are close to the bitmap's (about 100 differ at the edges,
-# where the SVG is smoothed; a mirrored picture differs in over 200).
-svg=$prefix/share/icons/hicolor/scalable/apps/tonebell.svg
-rsvg-convert -w 32 -h 32 -b '#000080' "$svg" -o "$prefix/svg.png" || fail "rsvg-convert cannot draw $svg"
-if [ -f "$prefix/svg.png" ]; then
-  differing=$(compare -metric AE -fuzz 40% "$prefix/svg.png" \
-    "$prefix/share/icons/hicolor/32x32/apps/tonebell.png" null: 2>&1 || true)
-  [ "${differing%%.*}" -lt 130 ] || fail "the SVG icon differs from the bitmap in $differing of 1024 pixels"
-fi
+# The sample tune, byte for byte.
+cmp -s "$prefix/share/doc/tonebell/examples/tonebell.txt" "$source/examples/tonebell.txt" ||
+  fail "the sample tune is not installed"
 
 # The manual pages render without a warning, and say what the program does.
 for page in man/man1 man/fr/man1; do
@@ -69,7 +70,7 @@ for page in man/man1 man/fr/man1; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$file" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "man $page: $warnings"
   text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$file" 2>/dev/null)
-  for word in tonebell.txt aconnect Tonebell:0 JACK FluidSynth 244 248 254 62 128; do
+  for word in tonebell.txt /usr/share/doc/tonebell/examples/tonebell.txt aconnect Tonebell:0 JACK FluidSynth 244 248 254 62 128 --render= --card=; do
     echo "$text" | grep -qF -- "$word" || fail "man $page does not mention $word"
   done
 done

@@ -17,4 +17,7 @@ add_executable(jack_recorder ${midi_dir}/jack_recorder.cpp)
 target_link_libraries(jack_recorder PRIVATE PkgConfig::JACK)
 add_executable(midi_flood ${midi_dir}/midi_flood.cpp)
 target_link_libraries(midi_flood PRIVATE PkgConfig::JACK)
-set_target_properties(jack_recorder midi_flood PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/midi)
+# What a JACK server that ended without unregistering leaves behind, removed
+# by the harness (real/lib.sh) once the server has ended.
+add_executable(jack_server_cleanup ${midi_dir}/jack_server_cleanup.cpp)
+set_target_properties(jack_recorder midi_flood jack_server_cleanup PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/midi)

@@ -164,6 +164,28 @@ TEST_F(CardPlaybackTest, MissingFilePathWithABarStaysOnOneLine) {
   EXPECT_NE(text.find("a|b\\tonebell.txt"), std::string::npos) << text;
 }
 
+// The folder's letters that have no Windows-1252 form show as "?"; its card
+// file plays all the same.
+TEST_F(CardPlaybackTest, FolderWithoutAWindows1252NameShowsQuestionMarks) {
+  const fs::path music = folder / "\xD0\x9C\xD1\x83\xD0\xB7\xD1\x8B\xD0\xBA\xD0\xB0";  // Музыка
+  fs::create_directory(music);
+  fs::current_path(music);
+  StartupFolder::capture();
+  std::string text;
+  fixture.screen().call(start + 100, [&] { text = alertText(); });
+  fixture.screen().keyPress(start + 200, VK_RETURN, 13);
+  CardPlayback();
+  std::string parent = "C:" + folder.string();
+  for (char& c : parent)
+    if (c == '/') c = '\\';
+  EXPECT_EQ(text, "Il manque la carte musicale\n" + parent + "\\??????\\tonebell.txt");
+
+  std::ofstream(music / "tonebell.txt", std::ios::binary) << "ab\n";
+  fixture.screen().keyPress(fixture.screen().millis() + 1000, VK_ESCAPE, 27);
+  CardPlayback();
+  EXPECT_EQ(linesPlayed(), (std::vector<std::string>{"ab"}));
+}
+
 TEST_F(CardPlaybackTest, FolderAndFifoCountAsMissing) {
   fs::create_directory(folder / "tonebell.txt");
   fixture.screen().keyPress(start + 100, VK_RETURN, 13);
@@ -175,16 +197,44 @@ TEST_F(CardPlaybackTest, FolderAndFifoCountAsMissing) {
   EXPECT_TRUE(midi.messages().empty());
 }
 
-TEST_F(CardPlaybackTest, LastLineWithoutLineEndEndsTheProgramWith62) {
-  writeCard("ab\ncd");
+// Both end the program through the fatal error box, and one line on stderr
+// says why. The program ends once, so each case has its own desktop.
+struct FatalCase {
+  const char* name;
+  const char* card;  // the file's bytes, or nullptr for a file whose reading fails
+  std::vector<std::string> played;
+  int status;
+  std::string told;
+};
+
+class CardFileFatalError : public CardPlaybackTest, public testing::WithParamInterface<FatalCase> {};
+
+TEST_P(CardFileFatalError, IsToldOnStderrBesideTheBox) {
+  const FatalCase& c = GetParam();
+  if (c.card)
+    writeCard(c.card);
+  else
+    fs::create_symlink("/proc/self/mem", folder / "tonebell.txt");  // reading at 0 fails
   fixture.screen().keyPress(start + 2000, VK_RETURN, 13);  // the fatal error box
+  testing::internal::CaptureStderr();
+  int status = -1;
   try {
     CardPlayback();
-    FAIL() << "the program went on";
   } catch (const testing_support::ProcessExit& exit) {
-    EXPECT_EQ(exit.status, 62);
+    status = exit.status;
   }
-  EXPECT_EQ(linesPlayed(), (std::vector<std::string>{"ab"}));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), c.told);
+  EXPECT_EQ(status, c.status);
+  EXPECT_EQ(linesPlayed(), c.played);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    CardPlayback, CardFileFatalError,
+    testing::Values(
+        FatalCase{"LastLineWithoutLineEnd", "ab\ncd", {"ab"}, 62,
+                  "tonebell: tonebell.txt: the last line has no line end (error 62)\n"},
+        FatalCase{"ReadFails", nullptr, {}, 254,
+                  "tonebell: tonebell.txt: cannot be read: Input/output error (error -2)\n"}),
+    [](const testing::TestParamInfo<FatalCase>& param) { return param.param.name; });
 
 }  // namespace

@@ -16,15 +16,16 @@ printf 'abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrst
 start_program
 frame=$(xwininfo -id "$main" -tree | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
 
-# Waits up to 5 s for a pop-up to be there (shown) or not (gone).
-await_popup() {
-  for _ in $(seq 50); do
-    if [ "$1" = shown ] && [ -n "$(popups)" ]; then sleep 0.3; return 0; fi
-    if [ "$1" = gone ] && [ -z "$(popups)" ]; then sleep 0.3; return 0; fi
-    sleep 0.1
-  done
-  return 1
+# Waits for a pop-up to be there (shown) or not (gone), or for one other
+# than $2 (another), then a moment for its drawing.
+popup_is() {
+  case $1 in
+    shown) [ -n "$(popups)" ] ;;
+    gone) [ -z "$(popups)" ] ;;
+    another) [ -n "$(popups | grep -v "^$2 ")" ] ;;
+  esac
 }
+await_popup() { wait_for popup_is "$@" && sleep 0.3; }
 pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
 centred() {
   [ $((2 * $1 + $2 - $3)) -ge -1 ] && [ $((2 * $1 + $2 - $3)) -le 1 ]
@@ -36,7 +37,7 @@ stacking() {
 # The About box, from the menu Aide.
 import -window root "$work/before.png"
 xdotool key alt+a
-sleep 0.5
+await_popup shown || true
 xdotool key p
 await_popup shown || true
 set -- $(popups | head -n 1) ""
@@ -60,10 +61,8 @@ if [ -n "$1" ]; then
 fi
 
 # Lecture, then the break key held while the tune plays.
-xdotool key alt+g
-sleep 0.5
-xdotool key l
-sleep 1
+xdotool key alt+g l
+wait_for tune_playing || true
 xdotool keydown ctrl+Pause
 await_popup shown || true
 xdotool keyup ctrl+Pause
@@ -83,13 +82,12 @@ if [ -n "$1" ]; then
   xdotool keydown ctrl+Pause
   await_popup shown || true
   xdotool keyup ctrl+Pause
+  question=$(popups | head -n 1 | cut -d' ' -f1)
   xdotool key Return
-  sleep 0.5
-  set -- $(popups | head -n 1) ""
-  check "Oui brings up the fatal error box" '[ -n "$1" ]'
+  check "Oui brings up the fatal error box" 'await_popup another "$question"'
   xdotool key Return
   wait_exit
-  check "OK ends the program with status 128" '[ "$status" = 128 ]'
+  check "OK ends the program with status 128 (status $status, after $took)" '[ "$status" = 128 ]'
 fi
 
 finish

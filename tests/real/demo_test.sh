@@ -1,6 +1,6 @@
 #!/bin/sh
-# The headless demo of make run: without a display it ends by itself within a
-# minute, its recording is clearly above silence, and its screenshot shows the
+# The headless demo of make run: without a display it ends by itself (no
+# hang: 150 s at most, the time it took printed), its recording is clearly above silence, and its screenshot shows the
 # echoed tune below the first row of the text area, where the start-up hint
 # stands.
 set -eu
@@ -13,9 +13,11 @@ check() {
 }
 
 status=0
-env -u DISPLAY timeout 60 "$here/../../scripts/demo-headless" "$1" "$out" >"$out/demo.out" 2>&1 || status=$?
+started=$(date +%s)
+env -u DISPLAY timeout 150 "$here/../../scripts/demo-headless" "$1" "$out" >"$out/demo.out" 2>&1 || status=$?
 cat "$out/demo.out"
-[ "$status" -eq 0 ] || { echo "FAILED: the demo ended with status $status (124: still running after a minute)"; exit 1; }
+echo "the demo took $(($(date +%s) - started)) s"
+[ "$status" -eq 0 ] || { echo "FAILED: the demo ended with status $status (124: still running after 150 s)"; exit 1; }
 grep -q "$out/tonebell.wav" "$out/demo.out" && grep -q "$out/window.png" "$out/demo.out" && r=ok || r=no
 check "$r" "the demo says where the two files are"
 

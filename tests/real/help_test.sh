@@ -15,16 +15,12 @@ ink() {
   convert "$work/shot.png" -crop "370x300+${main_x}+$((main_y + 21))" +repage -colorspace gray \
     -threshold 50% -format "%[fx:int(w*h*(1-mean)+0.5)]" info:
 }
-# Waits up to 5 s for the ink to pass (more) or fall below (less) a count.
-await_ink() {
-  for _ in $(seq 50); do
-    n=$(ink)
-    if [ "$1" = more ] && [ "$n" -gt "$2" ]; then return 0; fi
-    if [ "$1" = less ] && [ "$n" -lt "$2" ]; then return 0; fi
-    sleep 0.1
-  done
-  return 1
+# Waits for the ink to pass (more) or fall below (less) a count.
+ink_is() {
+  n=$(ink)
+  if [ "$1" = more ]; then [ "$n" -gt "$2" ]; else [ "$n" -lt "$2" ]; fi
 }
+await_ink() { wait_for ink_is "$@"; }
 
 xdotool key alt+a a
 check "Alt+A then A shows the help text" 'await_ink more 3000'
@@ -38,5 +34,5 @@ check "a click outside the window clears it" 'await_ink less 1'
 # The click on the desktop took the focus away.
 xdotool windowactivate --sync "$main" key alt+g f
 wait_exit
-check "the program quits as usual afterwards" '[ "$status" = 0 ]'
+check "the program quits as usual afterwards (status $status, after $took)" '[ "$status" = 0 ]'
 finish

@@ -1,54 +1,116 @@
-# Shared by the tests of the real program: a private folder and environment,
-# private servers (Xvfb with openbox, JACK, PulseAudio), and ways to start,
-# watch and check the program. Source it; it sets work and stops everything
-# started, the last started first, when the test ends:
+# The harness of the tests of the real program and of the benchmarks: a
+# private folder and environment, private servers (Xvfb with openbox, JACK,
+# PulseAudio), the lossless MIDI recorder, and ways to start, watch and
+# check the program. Source it; it sets work, and when the script ends it
+# stops everything started, the last started first, and removes what the
+# servers left behind:
 #
 #   start_desktop [bare]   Xvfb, and openbox unless bare; exports DISPLAY
-#   start_xvfb, start_openbox   the same in two steps; sets xvfb_pid
-#   start_jack [PERIOD]    a JACK server with the dummy backend
-#   start_pulse            PulseAudio with the null sink "tonebell_null"
-#   track PID              one more process to stop at the end
+#   start_xvfb [OPTION...], start_openbox   the same in two steps; sets xvfb_pid
+#   start_jack [PERIOD]    a JACK server with the dummy backend; sets jack_pid
+#   stop_jack              ends it, and removes what it left
+#   start_pulse            PulseAudio with the null sink "tonebell_null"; sets pulse_pid
 #   start_recorder NAME FILE   the lossless MIDI recorder as JACK client NAME
 #                          (port NAME:input) writing FILE; sets recorder_pid
 #   stop_recorder PID      ends it; its status (0: every event was written)
+#   track PID, untrack PID one more process to stop at the end, or one less
+#   stop_pid PID           SIGTERM and the end waited for; SIGKILL at worst
+#   wait_for COMMAND...    until it succeeds, at most 60 s
+#   wait_alive PID COMMAND...   the same, failing at once when PID has ended
+#   await_end PID [S]      until PID ends, at most 30 s; sets status and took
+#   start_program [bare], wait_exit   the program ($tonebell) in the current folder
+#   text_ink, tune_playing, tune_over   what its console shows
+#
+# Waits end as soon as their condition holds; their limits only keep a test
+# from hanging, so they are generous (wait_limit, 60 s; end_limit, 30 s for
+# a program to end). Speed is measured by make bench, not here.
 #
 # No server of the session is used and none is ever autostarted: without
-# start_jack or start_pulse the program finds no sound server.
+# start_jack or start_pulse the program finds no sound server. The JACK
+# server's name, tonebell-PID, is this run's own: it takes no other user's
+# slot among JACK's 8, and what it leaves is removed by name.
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tonebell-test.XXXXXX")
 pids=""
+wait_limit=60
+end_limit=30
+# The harness's programs (the recorder, the JACK clean-up) of the test build.
+harness_tools=${HARNESS_TOOLS:-${BUILD_DIR:-}/tests/midi}
 
-# SIGTERM, then SIGKILL when the process is still there after 5 s.
+# Centiseconds since boot, in _now, without starting a process.
+clock_cs() {
+  read -r _up _ </proc/uptime
+  _now=${_up%.*}${_up#*.}
+}
+# The time since a clock_cs reading $1, as "1.23 s".
+since() {
+  clock_cs
+  _d=$((_now - $1))
+  printf '%d.%02d s' $((_d / 100)) $((_d % 100))
+}
+
+# Whether the process $1 is there and not a zombie.
+alive() {
+  { read -r _st <"/proc/$1/stat"; } 2>/dev/null || return 1
+  _st=${_st##*) }
+  [ "${_st%% *}" != Z ]
+}
+# The start time of the process $1 (clock ticks since boot), which tells it
+# from a later process given the same pid.
+started_at() {
+  { read -r _st <"/proc/$1/stat"; } 2>/dev/null || return 1
+  _st=${_st##*) }
+  # shellcheck disable=SC2086
+  set -- $_st
+  shift 19
+  echo "$1"
+}
+
+track() {
+  pids="$1 $pids"
+  eval "started_$1=\$(started_at $1 || echo gone)"
+}
+untrack() {
+  _rest=""
+  for _pid in $pids; do [ "$_pid" = "$1" ] || _rest="$_rest $_pid"; done
+  pids=$_rest
+}
+
+# SIGTERM, then the end waited for, at most 60 s; SIGKILL only if it is
+# still there then. A tracked pid now held by another process is left
+# alone. Reaps it; sets stop_status.
 stop_pid() {
-  kill "$1" 2>/dev/null || return 0
-  for _ in $(seq 50); do
-    kill -0 "$1" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -9 "$1" 2>/dev/null || true
-  wait "$1" 2>/dev/null || true
+  eval "_was=\${started_$1:-}"
+  if alive "$1" && { [ -z "$_was" ] || [ "$(started_at "$1")" = "$_was" ]; }; then
+    kill -TERM "$1" 2>/dev/null || true
+    clock_cs
+    _sp_end=$((_now + wait_limit * 100))
+    while alive "$1"; do
+      clock_cs
+      if [ "$_now" -ge "$_sp_end" ]; then
+        echo "harness: $(cat "/proc/$1/comm" 2>/dev/null) (pid $1) is still there $wait_limit s after SIGTERM: SIGKILL" >&2
+        kill -KILL "$1" 2>/dev/null || true
+        break
+      fi
+      sleep 0.02
+    done
+  fi
+  stop_status=0
+  wait "$1" 2>/dev/null || stop_status=$?
 }
 
 stop_all() {
   rc=$?
-  for pid in $pids; do stop_pid "$pid"; done
+  for _pid in $pids; do stop_pid "$_pid"; done
   pids=""
+  clean_servers
   rm -rf "$work"
   exit $rc
 }
 trap stop_all EXIT
-trap 'exit 130' INT TERM HUP
-
-track() {
-  pids="$1 $pids"
-}
-
-# Takes a process that has ended off the list.
-untrack() {
-  rest=""
-  for pid in $pids; do [ "$pid" = "$1" ] || rest="$rest $pid"; done
-  pids=$rest
-}
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
 
 export HOME="$work" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
@@ -57,14 +119,59 @@ printf 'autospawn = no\n' >"$work/pulse-client.conf"
 export PULSE_CLIENTCONFIG="$work/pulse-client.conf" PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
 unset DISPLAY
 
-# Waits up to 10 s for a command to succeed.
+# Waits for a command to succeed, at most wait_limit seconds.
 wait_for() {
-  for _ in $(seq 100); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
+  clock_cs
+  _wf_end=$((_now + wait_limit * 100))
+  until "$@" >/dev/null 2>&1; do
+    clock_cs
+    if [ "$_now" -ge "$_wf_end" ]; then
+      echo "timed out after $wait_limit s waiting for: $*" >&2
+      return 1
+    fi
+    sleep 0.05
   done
-  echo "timed out waiting for: $*" >&2
-  return 1
+}
+
+# The same while the process $1 runs: fails at once when it has ended.
+wait_alive() {
+  _wa_pid=$1
+  shift
+  clock_cs
+  _wa_end=$((_now + wait_limit * 100))
+  until "$@" >/dev/null 2>&1; do
+    if ! alive "$_wa_pid"; then
+      echo "the process $_wa_pid ended while waiting for: $*" >&2
+      return 1
+    fi
+    clock_cs
+    if [ "$_now" -ge "$_wa_end" ]; then
+      echo "timed out after $wait_limit s waiting for: $*" >&2
+      return 1
+    fi
+    sleep 0.05
+  done
+}
+
+# Waits for the child $1 to end, at most $2 seconds (end_limit): a check
+# that it does not hang. Sets status to its exit status, or to "still
+# running", and took to the time waited ("0.12 s").
+await_end() {
+  clock_cs
+  _ae_start=$_now
+  _ae_end=$((_now + ${2:-$end_limit} * 100))
+  while alive "$1"; do
+    clock_cs
+    if [ "$_now" -ge "$_ae_end" ]; then
+      status="still running"
+      took=$(since "$_ae_start")
+      return 0
+    fi
+    sleep 0.02
+  done
+  took=$(since "$_ae_start")
+  status=0
+  wait "$1" || status=$?
 }
 
 failures=0
@@ -84,12 +191,16 @@ finish() {
 # Xvfb of 640 x 480 on a free display number, which it writes once it
 # listens; sets xvfb_pid. -noreset: the server would reset whenever its last
 # client leaves, and drop whoever connects meanwhile (openbox, while xprop
-# polls for it).
+# polls for it). Further options go to Xvfb.
+xvfb_servers=""
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+  # Emptied first: the server's own emptying may come after the first look.
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset "$@" 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   track $xvfb_pid
-  wait_for test -s "$work/display"
+  wait_alive $xvfb_pid test -s "$work/display" || { cat "$work/xvfb.log" >&2; return 1; }
+  xvfb_servers="$xvfb_servers $(cat "$work/display"):$xvfb_pid"
   export DISPLAY=":$(cat "$work/display")"
 }
 
@@ -99,7 +210,7 @@ start_xvfb() {
 start_openbox() {
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   track $!
-  wait_for sh -c 'xprop -root _NET_CLIENT_LIST | grep -q "window id"'
+  wait_alive $! sh -c 'xprop -root _NET_CLIENT_LIST | grep -q "window id"' || { cat "$work/openbox.log" >&2; return 1; }
 }
 
 # Xvfb, with openbox on it unless told "bare".
@@ -115,74 +226,111 @@ start_desktop() {
 start_jack() {
   if [ "$(id -u)" -eq 0 ]; then scheduling=-R; else scheduling=-r; fi
   jackd "$scheduling" -d dummy -p "${1:-64}" >"$work/jackd.log" 2>&1 &
-  track $!
-  wait_for jack_lsp
+  jack_pid=$!
+  track $jack_pid
+  jack_started=yes
+  wait_alive $jack_pid jack_lsp || { cat "$work/jackd.log" >&2; return 1; }
+}
+
+# Stop the JACK clients first: a server that ends while clients are
+# connected writes to their closed sockets, and jackd (1.9.21) ends its
+# shutdown with SIGPIPE unblocked and the handler it set for it, which
+# resets itself (SA_RESETHAND): a second SIGPIPE kills it before it
+# unregisters, as SIGKILL does. Either way clean_jack removes what it left.
+stop_jack() {
+  stop_pid "$jack_pid"
+  untrack "$jack_pid"
+  jack_pid=""
+  clean_jack
+}
+
+# What a JACK server of this run's name left behind: the slot it kept in
+# JACK's registry, its shared memory, its socket and its clients'
+# semaphores (tests/midi/jack_server_cleanup.cpp); nothing while it runs.
+clean_jack() {
+  [ -n "${jack_started:-}" ] || return 0
+  if [ -x "$harness_tools/jack_server_cleanup" ]; then
+    "$harness_tools/jack_server_cleanup" "$JACK_DEFAULT_SERVER" >&2 || true
+  else
+    echo "harness: no $harness_tools/jack_server_cleanup: what the JACK server $JACK_DEFAULT_SERVER left stays" >&2
+  fi
+}
+
+# A killed Xvfb leaves its socket file, /tmp/.X11-unix/XN (with -displayfd
+# it takes no lock file): removed once the server has ended, unless another
+# server has since bound that name.
+clean_x() {
+  for _entry in $xvfb_servers; do
+    _n=${_entry%%:*}
+    _p=${_entry#*:}
+    alive "$_p" && continue
+    [ -S "/tmp/.X11-unix/X$_n" ] || continue
+    grep -q " /tmp/.X11-unix/X$_n\$" /proc/net/unix && continue
+    rm -f "/tmp/.X11-unix/X$_n"
+  done
+}
+
+clean_servers() {
+  clean_jack
+  clean_x
+}
+
+# A PulseAudio server whose only sink, the default, is the null sink
+# "tonebell_null". Everything it keeps is in the private folder.
+start_pulse() {
+  pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit \
+    -L module-native-protocol-unix -L "module-null-sink sink_name=tonebell_null rate=48000" \
+    >"$work/pulse.log" 2>&1 &
+  pulse_pid=$!
+  track $pulse_pid
+  wait_alive $pulse_pid pactl info || { cat "$work/pulse.log" >&2; return 1; }
+  pactl set-default-sink tonebell_null
 }
 
 # The recorder of tests/midi/jack_recorder.cpp: every event that reaches
 # NAME:input, one a line as "FRAME 90 41 7f", after a first line
 # "# rate R period P"; in FILE within a few hundred ms.
 start_recorder() {
-  "$BUILD_DIR/tests/midi/jack_recorder" "$1" "$2" >"$work/recorder-$1.out" 2>"$work/recorder-$1.err" &
+  "$harness_tools/jack_recorder" "$1" "$2" >"$work/recorder-$1.out" 2>"$work/recorder-$1.err" &
   recorder_pid=$!
   track $recorder_pid
-  wait_for grep -qx ready "$work/recorder-$1.out"
+  wait_alive $recorder_pid grep -qx ready "$work/recorder-$1.out" || { cat "$work/recorder-$1.err" >&2; return 1; }
 }
 stop_recorder() {
-  kill -TERM "$1" 2>/dev/null || true
-  recorder_status=0
-  wait "$1" || recorder_status=$?
+  stop_pid "$1"
   untrack "$1"
+  recorder_status=$stop_status
   return "$recorder_status"
 }
 # The messages of a recording, one a line, without their frames: "90 41 7f".
 recorded() { sed -n 's/^[0-9][0-9]* //p' "$1"; }
-
-# A PulseAudio server whose only sink, the default, is the null sink "tonebell_null".
-start_pulse() {
-  pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit \
-    -L module-native-protocol-unix -L "module-null-sink sink_name=tonebell_null rate=48000" \
-    >"$work/pulse.log" 2>&1 &
-  track $!
-  wait_for pactl info
-  pactl set-default-sink tonebell_null
-}
 
 # Starts the program in the current folder and waits until its window has
 # the focus; sets program, main and the native area's corner (main_x, main_y).
 start_program() {
   "$tonebell" >"$work/tonebell.log" 2>&1 &
   program=$!
-  pids="$program $pids"
-  wait_for xdotool search --name "Vexalune : Tonebell 1"
+  track $program
+  wait_alive $program xdotool search --name "Vexalune : Tonebell 1" || { cat "$work/tonebell.log" >&2; return 1; }
   main=$(xdotool search --name "Vexalune : Tonebell 1" | head -n 1)
   [ -n "$main" ] || { echo "the program showed no window" >&2; return 1; }
-  if [ "${1:-}" != bare ]; then
-    # openbox may not focus a new window at once.
-    for _ in $(seq 100); do
-      [ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ] && break
-      xdotool windowactivate "$main" 2>/dev/null || true
-      sleep 0.1
-    done
-  fi
+  # openbox may not focus a new window at once.
+  [ "${1:-}" = bare ] || wait_for focus "$main" || return 1
   info=$(xwininfo -id "$main")
   main_x=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
   main_y=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
 }
 
-# Waits up to 10 s for the program to end; sets status to its exit status.
-wait_exit() {
-  for _ in $(seq 100); do
-    kill -0 "$program" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$program" 2>/dev/null; then
-    status="still running"
-    return
-  fi
-  status=0
-  wait "$program" || status=$?
+# Whether the window $1 has the focus; asks for it when it has not.
+focus() {
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
+  xdotool windowactivate "$1" 2>/dev/null || true
+  return 1
 }
+
+# Waits for the program to end (a check that it does not hang); sets status
+# to its exit status, or "still running", and took.
+wait_exit() { await_end "$program"; }
 
 # The viewable pop-ups (override-redirect children of the root), topmost
 # first, as "id x y width height".
@@ -197,4 +345,25 @@ popups() {
     h=$(echo "$info" | sed -n 's/.*Height: *//p')
     [ "$w" -gt 20 ] && [ "$h" -gt 20 ] && echo "$id $x $y $w $h"
   done
+}
+
+# The count of dark pixels in the text area of the window $window (or
+# $main), below the menu bar and left of the scroll bar: zero when the
+# console is clear.
+text_ink() {
+  import -window "${window:-$main}" "$work/shot.png"
+  w=$(identify -format %w "$work/shot.png")
+  h=$(identify -format %h "$work/shot.png")
+  convert "$work/shot.png" -crop "$((w - 24))x$((h - 46))+2+24" +repage -colorspace gray -threshold 50% \
+    -format '%[fx:round(w * h * (1 - mean))]' info:
+}
+console_clear() { [ "$(text_ink)" -eq 0 ]; }
+# A tune is being played once its first character is echoed on the
+# console; it is over once the echo has not grown for a second (a note
+# lasts 165 ms), and the program waits for a key or a click.
+tune_playing() { [ "$(text_ink)" -gt 0 ]; }
+tune_over() {
+  _ink=$(text_ink)
+  sleep 1
+  [ "$_ink" -gt 50 ] && [ "$(text_ink)" = "$_ink" ]
 }

@@ -29,29 +29,30 @@ underlined() {
 start_program
 xdotool key alt+g f
 wait_exit
-check "Alt+G then F quits with status 0" '[ "$status" = 0 ]'
+check "Alt+G then F quits with status 0 (status $status, after $took)" '[ "$status" = 0 ]'
 
 start_program
 # Général is the first title, at the bar's left end.
 xdotool mousemove $((main_x + 30)) $((main_y + 8)) click 1
-for _ in $(seq 50); do
-  [ -n "$(popups)" ] && break
-  sleep 0.1
-done
+menu_open() { [ -n "$(popups)" ]; }
+wait_for menu_open || true
 set -- $(popups | head -n 1) ""
 check "a click on Général opens its menu" '[ -n "$1" ]'
 if [ -n "$1" ]; then
   x=$2 y=$3 w=$4 h=$5
   check "the menu drops at the bar's left end, below it" '[ "$x" = "$main_x" ] && [ "$y" -gt "$main_y" ] && [ "$y" -lt $((main_y + 40)) ]'
-  sleep 0.3
-  import -window root "$work/open.png"
-  # A black line and a raised edge, then two items of the same height.
+  # A black line and a raised edge, then two items of the same height;
+  # the items may be drawn a little after the menu shows.
   item=$(((h - 4) / 2))
-  check "Lecture shows its L underlined" 'underlined "$work/open.png" $((x + 2)) $((y + 2)) $((w - 4)) "$item"'
-  check "Fin shows its F underlined" 'underlined "$work/open.png" $((x + 2)) $((y + 2 + item)) $((w - 4)) "$item"'
+  shown_underlined() {
+    import -window root "$work/open.png"
+    underlined "$work/open.png" $((x + 2)) $((y + 2 + $1 * item)) $((w - 4)) "$item"
+  }
+  check "Lecture shows its L underlined" 'wait_for shown_underlined 0'
+  check "Fin shows its F underlined" 'wait_for shown_underlined 1'
   xdotool mousemove $((x + w / 2)) $((y + 2 + item + item / 2)) click 1
 fi
 wait_exit
-check "a click on Fin quits with status 0" '[ "$status" = 0 ]'
+check "a click on Fin quits with status 0 (status $status, after $took)" '[ "$status" = 0 ]'
 
 finish

@@ -4,38 +4,27 @@
 # closes the port after the last note-off.
 set -eu
 tonebell=$1
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../midi/servers.sh"
+. "$(dirname "$0")/lib.sh"
 
 start_desktop
 start_jack 64
-stdbuf -oL jack_midi_dump -a >"$midi_dir/dump.txt" 2>"$midi_dir/dump.err" &
-midi_pids="$! $midi_pids"
-wait_for sh -c 'jack_lsp | grep -qx midi-monitor:input'
-
-start_program "$tonebell" "AbI"
-if ! jack_lsp -c | grep -A1 -x Tonebell:Tonebell | grep -q midi-monitor:input; then
-  echo "the program's port is not connected to the MIDI client:"
-  jack_lsp -c
-  exit 1
-fi
-play_and_quit 1.5
-[ "$status" = 0 ] || { echo "the program ended with $status"; exit 1; }
-[ ! -s "$midi_dir/program.out" ] || { echo "the program printed:"; cat "$midi_dir/program.out"; exit 1; }
-if jack_lsp | grep -q '^Tonebell:'; then echo "the port outlived the program"; exit 1; fi
-
-sleep 0.2
-got=$(sed -E 's/^ *[0-9]+: (([0-9a-f]{2} ?)+).*/\1/; s/ +$//' "$midi_dir/dump.txt")
-expected="c0 0e
-90 41 7f
-80 41 00
-90 62 7f
-80 62 00
-90 49 7f
-80 49 00"
-if [ "$got" != "$expected" ]; then
-  echo "jack_midi_dump saw:"
-  cat "$midi_dir/dump.txt"
-  exit 1
-fi
-echo "1 passed, 0 failed"
+start_recorder midi-monitor "$work/recorded.txt"
+cd "$work"
+printf 'AbI\n' >tonebell.txt
+start_program
+# Général, Lecture; Esc once the tune's three notes are over; Général, Fin.
+# While it plays (and for a second after, before the port rests) the port
+# is connected.
+xdotool key alt+g l
+check "the program's port is connected to the MIDI client" \
+  'wait_for sh -c "jack_lsp -c | grep -A1 -x Tonebell:Tonebell | grep -q midi-monitor:input"'
+wait_for sh -c "[ \$(grep -c ' 80 ' '$work/recorded.txt') -ge 3 ]" || true
+xdotool key Escape alt+g f
+wait_exit
+check "the program quits with status 0, printing nothing (status $status, after $took)" \
+  '[ "$status" = 0 ] && [ ! -s "$work/tonebell.log" ]'
+check "the port is gone with the program" '! jack_lsp | grep -q "^Tonebell:"'
+check "the monitor took every message" "stop_recorder $recorder_pid"
+check "the tune arrives note for note" '[ "$(recorded "$work/recorded.txt" | tr "\n" ";")" = \
+  "c0 0e;90 41 7f;80 41 00;90 62 7f;80 62 00;90 49 7f;80 49 00;" ]'
+finish

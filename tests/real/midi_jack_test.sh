@@ -1,39 +1,25 @@
 #!/bin/sh
 # The mapper on a JACK server: the worked example's messages reach a MIDI
-# client exactly, through our "Tonebell" port.
+# client exactly, through our "Tonebell" port, which is gone once the
+# mapper is closed.
 set -eu
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../midi/servers.sh"
+. "$(dirname "$0")/lib.sh"
 play="$BUILD_DIR/tests/midi/midi_play"
 
 start_jack 64
-stdbuf -oL jack_midi_dump -a >"$midi_dir/dump.txt" 2>"$midi_dir/dump.err" &
-midi_pids="$! $midi_pids"
-wait_for sh -c 'jack_lsp | grep -qx midi-monitor:input'
+start_recorder midi-monitor "$work/recorded.txt"
 
 # While it waits, the port is checked: ours, and connected to the monitor.
-"$play" C00E 90417F +165 804100 90627F +165 806200 90697F +165 806900 +600 \
-  >"$midi_dir/play.out" 2>&1 &
+"$play" C00E 90417F +165 804100 90627F +165 806200 90697F +165 806900 +600 >"$work/play.out" 2>&1 &
 player=$!
-wait_for sh -c 'jack_lsp -c | grep -A1 -x Tonebell:Tonebell | grep -q "midi-monitor:input"'
-status=0
-wait "$player" || status=$?
-[ "$status" -eq 0 ] || { echo "midi_play exited with $status"; exit 1; }
-[ ! -s "$midi_dir/play.out" ] || { echo "midi_play printed:"; cat "$midi_dir/play.out"; exit 1; }
-if jack_lsp | grep -q '^Tonebell:'; then echo "the port outlived the close"; exit 1; fi
-
-sleep 0.2
-got=$(sed -E 's/^ *[0-9]+: (([0-9a-f]{2} ?)+).*/\1/; s/ +$//' "$midi_dir/dump.txt")
-expected="c0 0e
-90 41 7f
-80 41 00
-90 62 7f
-80 62 00
-90 69 7f
-80 69 00"
-if [ "$got" != "$expected" ]; then
-  echo "jack_midi_dump saw:"
-  cat "$midi_dir/dump.txt"
-  exit 1
-fi
-echo "1 passed, 0 failed"
+track $player
+check "the port Tonebell:Tonebell is connected to the MIDI client" \
+  'wait_alive $player sh -c "jack_lsp -c | grep -A1 -x Tonebell:Tonebell | grep -q midi-monitor:input"'
+await_end $player
+check "midi_play ends with status 0, printing nothing (status $status, after $took)" \
+  '[ "$status" = 0 ] && [ ! -s "$work/play.out" ]'
+check "the port is gone with the mapper" '! jack_lsp | grep -q "^Tonebell:"'
+check "the monitor took every message" "stop_recorder $recorder_pid"
+check "the messages arrive exactly" '[ "$(recorded "$work/recorded.txt" | tr "\n" ";")" = \
+  "c0 0e;90 41 7f;80 41 00;90 62 7f;80 62 00;90 69 7f;80 69 00;" ]'
+finish

@@ -4,21 +4,24 @@
 # real program starts, plays, and quits with status 0, printing nothing.
 set -eu
 tonebell=$1
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../midi/servers.sh"
+. "$(dirname "$0")/lib.sh"
 play="$BUILD_DIR/tests/midi/midi_play"
 
 status=0
-"$play" C00E 90457F +50 804500 >"$midi_dir/play.out" 2>&1 || status=$?
-if [ "$status" -ne 3 ]; then
-  echo "midi_play exited with $status, not 3 (no output); an ALSA sequencer destination on this machine opens it"
-  exit 1
-fi
-[ ! -s "$midi_dir/play.out" ] || { echo "midi_play printed:"; cat "$midi_dir/play.out"; exit 1; }
+"$play" C00E 90457F +50 804500 >"$work/play.out" 2>&1 || status=$?
+check "midi_play finds no output: status 3, not $status (an ALSA sequencer destination on this machine opens it)" \
+  '[ "$status" = 3 ]'
+check "midi_play prints nothing" '[ ! -s "$work/play.out" ]'
 
 start_desktop
-start_program "$tonebell" "AbI"
-play_and_quit 1.5
-[ "$status" = 0 ] || { echo "the program ended with $status"; exit 1; }
-[ ! -s "$midi_dir/program.out" ] || { echo "the program printed:"; cat "$midi_dir/program.out"; exit 1; }
-echo "2 passed, 0 failed"
+cd "$work"
+printf 'AbI\n' >tonebell.txt
+start_program
+# Général, Lecture; Esc once the tune is over; Général, Fin.
+xdotool key alt+g l
+check "the tune is played to its end" 'wait_for tune_over'
+xdotool key Escape alt+g f
+wait_exit
+check "the program quits with status 0 (status $status, after $took)" '[ "$status" = 0 ]'
+check "it prints nothing" '[ ! -s "$work/tonebell.log" ]'
+finish

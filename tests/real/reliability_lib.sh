@@ -1,123 +1,84 @@
 # What the reliability tests of the real program share; source it with the
-# program's path in $tonebell. Private sound servers, runtime folders and
-# clean-up come from ../midi/servers.sh; this adds a private X server with
-# openbox, the program in a folder of one's choice, its exit, what it sent
-# to a JACK MIDI monitor and checks that count failures.
+# program's path in $tonebell. The private servers, folder ($work), waits
+# and clean-up come from lib.sh; this adds an X server open to every local
+# user, the program in a folder of one's choice, its end, what it sent to
+# a JACK MIDI monitor (the lossless recorder) and checks that count failures.
 
-. "$(dirname "$0")/../midi/servers.sh"
-# A test stopped from outside still stops what it started.
-trap 'exit 143' TERM
-trap 'exit 130' INT
-
-failures=0
-check() {
-  if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
-}
-finish() {
-  [ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }
-  echo "all passed"
-}
+. "$(dirname "$0")/lib.sh"
 
 # Folders made here must be reachable by an unprivileged user too.
-chmod 711 "$midi_dir"
+chmod 711 "$work"
 
 # Xvfb on a display number nobody uses, open to every local user (-ac) so
 # that a program run as another user can reach it, with openbox on it.
 start_x() {
-  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset -ac 3>"$midi_dir/display" 2>"$midi_dir/xvfb.log" &
-  xvfb_pid=$!
-  midi_pids="$xvfb_pid $midi_pids"
-  wait_for test -s "$midi_dir/display"
-  DISPLAY=":$(cat "$midi_dir/display")"
-  export DISPLAY
-  openbox --sm-disable >"$midi_dir/openbox.log" 2>&1 &
-  midi_pids="$! $midi_pids"
-  # Its client list is the last thing openbox sets before it listens.
-  wait_for sh -c 'xprop -root _NET_CLIENT_LIST | grep -q "window id"'
+  start_xvfb -ac
+  start_openbox
 }
 
-# A jackd with a MIDI monitor that writes what reaches it to $midi_dir/dump.txt.
+# A jackd with a MIDI monitor that writes what reaches it to $work/dump.txt.
 start_jack_monitor() {
   start_jack 64
-  jack_pid=${midi_pids%% *}
-  stdbuf -oL jack_midi_dump -a >"$midi_dir/dump.txt" 2>"$midi_dir/dump.err" &
-  monitor_pid=$!
-  midi_pids="$monitor_pid $midi_pids"
-  wait_for sh -c 'jack_lsp | grep -qx midi-monitor:input'
+  start_recorder midi-monitor "$work/dump.txt"
+  monitor_pid=$recorder_pid
 }
 
-# Ends the JACK server and its monitor, which hold its lock, so that
-# start_jack_monitor may start them again.
+# Ends the monitor, then the JACK server, so that start_jack_monitor may
+# start them again. The monitor's status is 1 when the server was lost
+# before it.
 stop_jack_monitor() {
-  for pid in "$monitor_pid" "$jack_pid"; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-  jack_pid=""
+  stop_recorder "$monitor_pid" || [ "$recorder_status" = 1 ] ||
+    echo "the MIDI monitor ended with status $recorder_status: $(cat "$work/recorder-midi-monitor.err")" >&2
+  stop_jack
 }
 
 # From here on midi_seen shows only what comes next.
-midi_mark() { midi_from=$(($(wc -l <"$midi_dir/dump.txt") + 1)); }
+midi_mark() { midi_from=$(($(wc -l <"$work/dump.txt") + 1)); }
 
-# The program started in folder $1, its output in $midi_dir/tonebell.log,
+# The program started in folder $1, its output in $work/tonebell.log,
 # with its window found and given the focus; any further arguments go in
 # front of the program (env, setpriv ...). Sets program_pid and window.
-# With a JACK monitor running, waits for the program to connect to it too,
-# unless silent=yes (a program of another user does not reach our server).
+# With a JACK monitor running, waits for the program's port on the server
+# too, unless silent=yes (a program of another user does not reach our
+# server). It is connected to the monitor, or, a second after its last
+# message, at rest without connection until the next message reconnects it.
 run_program() {
   folder=$1
   shift
-  (cd "$folder" && exec "$@" "$tonebell") >"$midi_dir/tonebell.log" 2>&1 &
+  (cd "$folder" && exec "$@" "$tonebell") >"$work/tonebell.log" 2>&1 &
   program_pid=$!
-  midi_pids="$program_pid $midi_pids"
-  wait_for xdotool search --name "Vexalune : Tonebell 1" || return 1
+  track $program_pid
+  wait_alive $program_pid xdotool search --name "Vexalune : Tonebell 1" || { cat "$work/tonebell.log" >&2; return 1; }
   window=$(xdotool search --name "Vexalune : Tonebell 1" | head -n 1)
-  for _ in $(seq 100); do
-    [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ] && break
-    xdotool windowactivate "$window" 2>/dev/null || true
-    sleep 0.1
-  done
+  wait_for focus "$window" || return 1
   if [ -n "${jack_pid:-}" ] && [ "${silent:-no}" != yes ]; then
-    wait_for sh -c 'jack_lsp -c | grep -A1 -x Tonebell:Tonebell | grep -q midi-monitor:input'
+    wait_for sh -c 'jack_lsp | grep -qx Tonebell:Tonebell' ||
+      { echo "the program's port is not on the JACK server:" >&2; jack_lsp -c >&2; return 1; }
   fi
 }
 
-running() {
-  state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
-  case "$state" in Z*) return 1 ;; esac
-}
+running() { alive "$1"; }
 
-# Waits up to $1 seconds for the program to end; sets status to its exit
-# status, or to "running" when it has not ended.
-wait_end() {
-  for _ in $(seq $(($1 * 50))); do
-    running "$program_pid" || break
-    sleep 0.02
-  done
-  if running "$program_pid"; then
-    status=running
-    return
-  fi
-  status=0
-  wait "$program_pid" || status=$?
-}
+# Waits for the program to end, a check that it does not hang; sets status
+# to its exit status, or to "still running", and took to the time it took.
+wait_end() { await_end "$program_pid"; }
 
 # Ends a program that a failed case left running, so that the next one
 # starts alone.
 stop_program() {
   if running "$program_pid"; then
-    kill "$program_pid"
-    wait "$program_pid" 2>/dev/null || true
+    stop_pid "$program_pid"
   fi
+  untrack "$program_pid"
 }
 
 # Quits by the menu (Général, Fin) and waits for the end.
 quit_by_menu() {
   xdotool key alt+g f
-  wait_end 5
+  wait_end
 }
 
-# Returns when a window named $1 (a message box) exists, within 10 s.
+# Returns when a window named $1 (a message box) exists.
 wait_window() { wait_for xdotool search --name "$1"; }
 
 # The viewable pop-ups (override-redirect children of the root) larger than
@@ -137,31 +98,34 @@ popup_gone() { [ -z "$(popups)" ]; }
 
 # The messages the MIDI monitor saw, one a line, as hex bytes ("90 61 7f").
 midi_seen() {
-  tail -n "+${midi_from:-1}" "$midi_dir/dump.txt" | sed -E -n 's/^ *[0-9]+: (([0-9a-f]{2} ?)+).*/\1/p' | sed 's/ *$//'
+  tail -n "+${midi_from:-1}" "$work/dump.txt" | sed -n 's/^[0-9][0-9]* //p'
 }
 # How many card lines were played: each begins with a program change.
 card_lines_seen() { midi_seen | grep -c '^c0 0e' || true; }
 # The notes played, in hex, one a line.
 notes_seen() { midi_seen | sed -n 's/^90 \([0-9a-f]*\) 7f$/\1/p'; }
+# Whether the notes played are those of $1, as "61 62 ".
+notes_are() { [ "$(notes_seen | tr '\n' ' ')" = "$1" ]; }
 # Waits until the monitor has seen $1 messages matching the pattern $2.
-wait_midi() {
-  for _ in $(seq "${3:-100}"); do
-    [ "$(midi_seen | grep -c "$2")" -ge "$1" ] && return 0
+midi_count_reached() { [ "$(midi_seen | grep -c "$2")" -ge "$1" ]; }
+wait_midi() { wait_for midi_count_reached "$1" "$2"; }
+
+# Waits until the monitor has seen nothing new for $1 seconds (2), at most
+# wait_limit seconds.
+wait_midi_quiet() {
+  quiet=${1:-2}
+  last=-1
+  same=0
+  clock_cs
+  _wq_end=$((_now + wait_limit * 100))
+  while [ "$same" -lt $((quiet * 10)) ]; do
+    now=$(wc -l <"$work/dump.txt")
+    if [ "$now" -eq "$last" ]; then same=$((same + 1)); else same=0; fi
+    last=$now
+    clock_cs
+    [ "$_now" -lt "$_wq_end" ] || return 1
     sleep 0.1
   done
-  return 1
-}
-
-# Waits until the monitor has seen nothing new for a second, at most $1 s.
-wait_midi_quiet() {
-  last=-1
-  for _ in $(seq "$1"); do
-    now=$(wc -l <"$midi_dir/dump.txt")
-    [ "$now" -eq "$last" ] && return 0
-    last=$now
-    sleep 1
-  done
-  return 1
 }
 
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
@@ -174,13 +138,3 @@ not_spinning() {
   [ $(($(cpu_ticks "$program_pid") - before)) -lt $(($(getconf CLK_TCK) / 3)) ]
 }
 
-# The count of dark pixels in the window's text area (below the menu bar,
-# left of the scroll bar): zero when the console is clear.
-text_ink() {
-  import -window "$window" "$midi_dir/shot.png"
-  w=$(identify -format %w "$midi_dir/shot.png")
-  h=$(identify -format %h "$midi_dir/shot.png")
-  convert "$midi_dir/shot.png" -crop "$((w - 24))x$((h - 46))+2+24" +repage -colorspace gray -threshold 50% \
-    -format '%[fx:round(w * h * (1 - mean))]' info:
-}
-console_clear() { [ "$(text_ink)" -eq 0 ]; }

@@ -36,11 +36,11 @@ row_ink() {
 }
 top=$((main_y + 21))
 # The drawing may reach the server a little after the window shows.
-for _ in $(seq 50); do
+hint_drawn() {
   import -window root "$work/start.png"
-  [ "$(row_ink "$main_x" "$top" 250 20)" -gt 200 ] && break
-  sleep 0.1
-done
+  [ "$(row_ink "$main_x" "$top" 250 20)" -gt 200 ]
+}
+wait_for hint_drawn || true
 check "the hint is inked at the top-left" '[ "$(row_ink "$main_x" "$top" 12 16)" -gt 5 ]'
 check "the hint stands on one row" '[ "$(row_ink "$main_x" "$top" 250 20)" -gt 200 ]'
 check "below the hint the window is white" '[ "$(row_ink "$main_x" $((top + 24)) 370 300)" = 0 ]'
@@ -48,7 +48,7 @@ check "below the hint the window is white" '[ "$(row_ink "$main_x" $((top + 24))
 # openbox takes Alt+F4 and asks the window to close.
 xdotool key alt+F4
 wait_exit
-check "the window manager's close ends it with status 0" '[ "$status" = 0 ]'
+check "the window manager's close ends it with status 0 (status $status, after $took)" '[ "$status" = 0 ]'
 
 # Two copies, one after the other, each with its own window at the same place.
 start_program
@@ -64,9 +64,9 @@ check "the second copy has a window of its own at the same place" \
 xdotool windowactivate --sync "$second_main" key alt+g f
 program=$second
 wait_exit
-check "the second copy quits on its own" '[ "$status" = 0 ] && kill -0 "$first"'
+check "the second copy quits on its own (status $status, after $took)" '[ "$status" = 0 ] && kill -0 "$first"'
 program=$first
 xdotool windowactivate --sync "$first_main" key alt+g f
 wait_exit
-check "the first copy quits after it" '[ "$status" = 0 ]'
+check "the first copy quits after it (status $status, after $took)" '[ "$status" = 0 ]'
 finish

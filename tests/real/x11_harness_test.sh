@@ -1,7 +1,8 @@
 #!/bin/sh
 # The shared harness of these tests: Xvfb with openbox, JACK and PulseAudio
 # start private and answer; no sound server starts unasked; and once the
-# script that started them ends, every process and the folder are gone.
+# script that started them ends, every process and the folder are gone, and
+# so is every trace of its JACK server.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
@@ -20,6 +21,7 @@ sh -eu -c '
   [ "$(pactl get-default-sink)" = tonebell_null ]
   echo "$pids" >>"$2"
   echo "${DISPLAY#:}" >>"$2"
+  echo "$JACK_DEFAULT_SERVER" >>"$2"
 ' harness "$here" "$record" || status=$?
 check "no sound server answers before one is started" '[ "$status" != 3 ]'
 check "the X server, openbox, JACK and PulseAudio start and answer" '[ "$status" = 0 ]'
@@ -32,4 +34,8 @@ gone() {
 check "all of them are gone afterwards" gone
 check "and so is the private folder" '[ ! -e "$(sed -n 1p "$record")" ]'
 check "and the display's socket" '[ ! -e "/tmp/.X11-unix/X$(sed -n 3p "$record")" ]'
+jack_server=$(sed -n 4p "$record")
+check "and the JACK server's slot in JACK's registry" \
+  '! grep -aq "jack-$(id -u):$jack_server:" /dev/shm/jack-shm-registry 2>/dev/null'
+check "and its files in /dev/shm" '! ls /dev/shm | grep -q -e "^jack_${jack_server}_" -e "^jack_sem\.$(id -u)_${jack_server}_"'
 finish

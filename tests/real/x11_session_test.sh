@@ -11,7 +11,7 @@ start_desktop
 start_program
 kill -9 "$xvfb_pid"
 wait_exit
-check "a killed X server ends the program with status 1" '[ "$status" = 1 ]'
+check "a killed X server ends the program with status 1 (status $status, after $took)" '[ "$status" = 1 ]'
 check "it says so in one line of its own" \
   '[ "$(wc -l <"$work/tonebell.log")" = 1 ] && grep -q "connection to the display was lost" "$work/tonebell.log"'
 
@@ -19,6 +19,6 @@ start_desktop
 start_program
 kill -TERM "$program"
 wait_exit
-check "SIGTERM ends the program with status 0" '[ "$status" = 0 ]'
+check "SIGTERM ends the program with status 0 (status $status, after $took)" '[ "$status" = 0 ]'
 check "quietly" '[ ! -s "$work/tonebell.log" ]'
 finish

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -45,47 +44,81 @@ TEST(CardFile, NoFolderMeansNoFile) {
   EXPECT_FALSE(platform::unixPathFromDos(CardFile::path, unixPath));
 }
 
-// The road of a card playback: the folder, the path, find-first, open, the
-// card lines through the file handle, close.
-TEST(CardFile, ReadsTheFileOfTheStartupFolder) {
-  std::string name = (fs::temp_directory_path() / "tonebell-card-XXXXXX").string();
-  ASSERT_NE(mkdtemp(name.data()), nullptr);
-  const fs::path folder = fs::canonical(name);
-  std::ofstream(folder / "tonebell.txt", std::ios::binary) << "do,re\r\n\"mi, fa\",sol\n\x1A";
-  const fs::path start = fs::current_path();
-  fs::current_path(folder);
-  StartupFolder::text.clear();
-  StartupFolder::capture();
-  fs::current_path(start);
-  CardFile::buildPath();
-
-  DosRegisters find;
-  find.ah = DOS_FIND_FIRST;
-  find.cx = 1;
-  find.path = CardFile::path.c_str();
-  DOS3Call(find);
-  EXPECT_FALSE(find.carry);
-
-  DosRegisters opened;
-  opened.ah = DOS_OPEN;
-  opened.path = CardFile::path.c_str();
-  DOS3Call(opened);
-  ASSERT_FALSE(opened.carry);
-  CardLineReader reader(opened.ax);
-  std::vector<std::string> lines;
-  std::string line;
-  while (!reader.atEnd()) {
-    ASSERT_EQ(reader.readLine(line), CardLineReader::Result::Line);
-    lines.push_back(line);
+class CardFileRoad : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string name = (fs::temp_directory_path() / "tonebell-card-XXXXXX").string();
+    ASSERT_NE(mkdtemp(name.data()), nullptr);
+    folder_ = fs::canonical(name);
+    start_ = fs::current_path();
   }
-  EXPECT_EQ(lines, (std::vector<std::string>{"do", "re", "mi, fa", "sol"}));
+  void TearDown() override {
+    fs::current_path(start_);
+    fs::remove_all(folder_);
+  }
 
-  DosRegisters closing;
-  closing.ah = DOS_CLOSE;
-  closing.bx = opened.ax;
-  DOS3Call(closing);
-  EXPECT_FALSE(closing.carry);
-  fs::remove_all(folder);
+  // The card lines read along the road of a card playback: find-first,
+  // open, the card lines through the file handle, close.
+  static std::vector<std::string> readCardFile() {
+    CardFile::buildPath();
+    DosRegisters find;
+    find.ah = DOS_FIND_FIRST;
+    find.cx = 1;
+    find.path = CardFile::path.c_str();
+    DOS3Call(find);
+    if (find.carry) return {"not found"};
+
+    DosRegisters opened;
+    opened.ah = DOS_OPEN;
+    opened.path = CardFile::path.c_str();
+    DOS3Call(opened);
+    if (opened.carry) return {"not opened"};
+    CardLineReader reader(opened.ax);
+    std::vector<std::string> lines;
+    std::string line;
+    while (!reader.atEnd() && reader.readLine(line) == CardLineReader::Result::Line) lines.push_back(line);
+
+    DosRegisters closing;
+    closing.ah = DOS_CLOSE;
+    closing.bx = opened.ax;
+    DOS3Call(closing);
+    return lines;
+  }
+
+  fs::path folder_;
+  fs::path start_;
+};
+
+// The folder, however it is named, however deep, and renamed once the
+// program has started, finds its card file.
+TEST_F(CardFileRoad, ReadsTheFileOfTheStartupFolder) {
+  const std::string music = "\xD0\x9C\xD1\x83\xD0\xB7\xD1\x8B\xD0\xBA\xD0\xB0";  // Музыка
+  const std::string ongaku = "\xE9\x9F\xB3\xE6\xA5\xBD";                               // 音楽
+  const struct {
+    const char* what;
+    std::vector<std::string> names;  // the folders to go down, one at a time
+    bool renamed;
+  } cases[] = {
+      {"Latin", {"Caf\xC3\xA9"}, false},
+      {"Cyrillic", {music}, false},
+      {"Japanese", {ongaku}, false},
+      {"4300 characters deep", std::vector<std::string>(22, std::string(195, 'd')), false},
+      {"renamed", {"airs"}, true},
+  };
+  for (const auto& c : cases) {
+    fs::current_path(folder_);
+    for (const std::string& name : c.names) {
+      fs::create_directory(name);
+      fs::current_path(name);
+    }
+    std::ofstream("tonebell.txt", std::ios::binary) << "do,re\r\n\"mi, fa\",sol\n\x1A";
+    StartupFolder::text.clear();
+    StartupFolder::capture();
+    EXPECT_LE(StartupFolder::text.size(), 3u + 64u) << c.what;
+    if (c.renamed) fs::rename(folder_ / c.names.front(), folder_ / "chants");
+    fs::current_path(folder_);
+    EXPECT_EQ(readCardFile(), (std::vector<std::string>{"do", "re", "mi, fa", "sol"})) << c.what;
+  }
 }
 
 }  // namespace

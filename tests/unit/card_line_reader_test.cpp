@@ -87,6 +87,9 @@ std::vector<Case> cases() {
       {"QuotedFull255ThenQuoteLf", "\"" + kA255 + "\"\n", {kA255}},
       {"QuotedFull255ThenQuoteCrLf", "\"" + kA255 + "\"\r\n", {kA255}},
       {"QuotedFull255ThenCrLf", "\"" + kA255 + "\r\n", {kA255}},
+      {"QuotedFull255ThenTwoQuotesComma", "\"" + kA255 + "\"\",z\r\n", {kA255, "z"}},
+      {"QuotedFull255EndingInAQuoteThenTwoQuotesComma", "\"" + std::string(254, 'a') + "\"\"\",z\n",
+       {std::string(254, 'a') + "\"", "z"}},
       {"QuotedFull255Cut", "\"" + kA255 + "b\"\n", {kA255, "b\""}},
       {"Full255ThenEndOfData", kA255 + "b", {kA255}, Result::MissingLineEnd},
   };

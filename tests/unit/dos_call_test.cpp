@@ -42,6 +42,16 @@ DosRegisters call(std::uint8_t function, const std::string& path = {}) {
   return r;
 }
 
+DosRegisters readFrom(std::uint16_t handle, char* buffer, std::uint16_t size) {
+  DosRegisters r;
+  r.ah = DOS_READ;
+  r.bx = handle;
+  r.cx = size;
+  r.buffer = buffer;
+  DOS3Call(r);
+  return r;
+}
+
 class DosCall : public testing::Test {
  protected:
   void SetUp() override {
@@ -102,23 +112,23 @@ TEST_F(DosCall, CurrentDirectoryOfAnotherDriveFails) {
   }
 }
 
-TEST_F(DosCall, LongCurrentDirectoryNeedsALargerBuffer) {
+TEST_F(DosCall, LongCurrentDirectoryIsShortenedToItsBuffer) {
   const fs::path deep = folder_ / std::string(40, 'd') / std::string(40, 'e');
   fs::create_directories(deep);
   fs::current_path(deep);
-  const std::string expected = dosPath(deep).substr(3);
-  ASSERT_GT(expected.size(), 64u);
+  const std::string whole = dosPath(deep).substr(3);
+  ASSERT_GT(whole.size(), 64u);
 
   std::string text;
   DosRegisters r = currentDirectory(text, 65);
+  EXPECT_FALSE(r.carry);
+  EXPECT_EQ(text, "\x85\\" + std::string(40, 'e'));
+  EXPECT_FALSE(currentDirectory(text, int(whole.size()) + 1).carry);
+  EXPECT_EQ(text, whole);
+
+  r = currentDirectory(text, 0);
   EXPECT_TRUE(r.carry);
   EXPECT_EQ(r.ax, DOS_ERROR_BUFFER_TOO_SMALL);
-  EXPECT_EQ(r.cx, expected.size() + 1);
-  EXPECT_EQ(text, std::string(65, ' '));
-
-  r = currentDirectory(text, r.cx);
-  EXPECT_FALSE(r.carry);
-  EXPECT_EQ(text, expected);
 }
 
 TEST_F(DosCall, CurrentDirectoryInWindows1252) {
@@ -130,17 +140,96 @@ TEST_F(DosCall, CurrentDirectoryInWindows1252) {
   EXPECT_EQ(text, dosPath(folder_).substr(3) + "\\Caf\xE9");
 }
 
-TEST_F(DosCall, CurrentDirectoryWithoutAnExactDosNameFails) {
-  for (const char* name : {"\xE6\x97\xA5", "Caf\xE9", "a\\b"}) {
+TEST_F(DosCall, CurrentDirectoryShowsWhatHasNoDosFormAsQuestionMarks) {
+  const struct {
+    const char* name;
+    const char* shown;
+  } cases[] = {{"\xE6\x97\xA5", "?"}, {"Caf\xE9", "Caf?"}, {"a\\b", "a?b"}};
+  for (const auto& c : cases) {
     fs::current_path(start_);
-    const fs::path odd = folder_ / name;
+    const fs::path odd = folder_ / c.name;
     fs::create_directory(odd);
     fs::current_path(odd);
     std::string text;
-    const DosRegisters r = currentDirectory(text, 200);
-    EXPECT_TRUE(r.carry) << name;
-    EXPECT_EQ(r.ax, DOS_ERROR_INVALID_NAME) << name;
+    EXPECT_FALSE(currentDirectory(text, 200).carry) << c.name;
+    EXPECT_EQ(text, dosPath(folder_).substr(3) + "\\" + c.shown);
   }
+}
+
+// The name the current-directory query gives leads to the folder it named,
+// also where that name has no Unix counterpart, and only there.
+TEST_F(DosCall, TheNamedFolderLeadsToItsFiles) {
+  const fs::path music = folder_ / "\xD0\x9C\xD1\x83\xD0\xB7\xD1\x8B\xD0\xBA\xD0\xB0";  // Музыка
+  const fs::path marks = folder_ / "??????";
+  const fs::path shortened = folder_ / std::string(80, 's');
+  for (const fs::path& folder : {music, marks, shortened}) {
+    fs::create_directory(folder);
+    writeFile(folder / "tonebell.txt", folder.filename().string() + "\n");
+  }
+  // What each of the folders reads as, once it has been named.
+  const auto readThrough = [&](const std::string& path) {
+    const DosRegisters opened = call(DOS_OPEN, path);
+    if (opened.carry) return std::string("error ") + std::to_string(opened.ax);
+    char buffer[128];
+    const DosRegisters r = readFrom(opened.ax, buffer, sizeof buffer);
+    DosRegisters closing;
+    closing.ah = DOS_CLOSE;
+    closing.bx = opened.ax;
+    DOS3Call(closing);
+    return std::string(buffer, r.ax);
+  };
+
+  const std::string parent = dosPath(folder_).substr(3);
+  const struct {
+    fs::path folder;
+    std::string name;
+  } cases[] = {
+      {music, parent + "\\??????"},
+      {marks, parent + "\\??????"},
+      {shortened, "\x85" + std::string(63, 's')},
+  };
+  for (const auto& [folder, expectedName] : cases) {
+    fs::current_path(folder);
+    std::string name;
+    ASSERT_FALSE(currentDirectory(name, 65).carry);
+    EXPECT_EQ(name, expectedName);
+    const std::string base = "C:\\" + name;
+    EXPECT_FALSE(call(DOS_FIND_FIRST, base + "\\tonebell.txt").carry) << base;
+    EXPECT_FALSE(call(DOS_FIND_FIRST, base + "\\\\tonebell.txt").carry) << base;
+    EXPECT_EQ(readThrough(base + "\\tonebell.txt"), folder.filename().string() + "\n") << base;
+    // Only the whole name, followed by a separator, leads there.
+    EXPECT_TRUE(call(DOS_FIND_FIRST, base + "x\\tonebell.txt").carry) << base;
+    EXPECT_TRUE(call(DOS_FIND_FIRST, base.substr(0, base.size() - 1) + "\\tonebell.txt").carry) << base;
+  }
+
+  // Named again elsewhere, "??????" leads nowhere: it could mean either folder.
+  fs::current_path(folder_);
+  std::string name;
+  ASSERT_FALSE(currentDirectory(name, 65).carry);
+  const DosRegisters r = call(DOS_FIND_FIRST, dosPath(marks / "tonebell.txt"));
+  EXPECT_TRUE(r.carry);
+  EXPECT_EQ(r.ax, DOS_ERROR_INVALID_NAME);
+}
+
+TEST_F(DosCall, TheNamedFolderIsHeldWhenRenamedOrDeleted) {
+  const fs::path airs = folder_ / "airs";
+  fs::create_directory(airs);
+  writeFile(airs / "tonebell.txt", "do\n");
+  fs::current_path(airs);
+  std::string name;
+  ASSERT_FALSE(currentDirectory(name, 200).carry);
+  fs::rename(airs, folder_ / "chants");
+  EXPECT_FALSE(call(DOS_FIND_FIRST, "C:\\" + name + "\\tonebell.txt").carry) << "renamed";
+
+  // A folder deleted before it is named still has its last name.
+  fs::remove(folder_ / "chants" / "tonebell.txt");
+  fs::remove(folder_ / "chants");
+  std::string text;
+  EXPECT_FALSE(currentDirectory(text, 200).carry);
+  EXPECT_EQ(text, dosPath(folder_ / "chants").substr(3));
+  const DosRegisters r = call(DOS_FIND_FIRST, "C:\\" + text + "\\tonebell.txt");
+  EXPECT_TRUE(r.carry);
+  EXPECT_EQ(r.systemError, ENOENT);
 }
 
 TEST_F(DosCall, FindFirstFindsOnlyOrdinaryFiles) {
@@ -153,6 +242,8 @@ TEST_F(DosCall, FindFirstFindsOnlyOrdinaryFiles) {
   fs::create_directory(folder_ / "Caf\xC3\xA9");
   writeFile(folder_ / "Caf\xC3\xA9" / "tonebell.txt", "do\n");
   fs::create_symlink(folder_ / "tonebell.txt", folder_ / "link.txt");
+  fs::create_directory(folder_ / "what?");
+  writeFile(folder_ / "what?" / "tonebell.txt", "do\n");
   // Longer than the 240 characters the old call took, and never cut short.
   fs::path deep = folder_;
   for (int i = 0; i < 6; ++i) deep /= std::string(50, char('k' + i));
@@ -180,6 +271,7 @@ TEST_F(DosCall, FindFirstFindsOnlyOrdinaryFiles) {
       {base + "\\" + std::string(300, 'n'), false},
       {"D" + base.substr(1) + "\\tonebell.txt", false},
       {base + "\\Caf\x81\\tonebell.txt", false},
+      {base + "\\what?\\tonebell.txt", false},  // "?" is no name but that of the named folder
   };
   for (const auto& c : cases) {
     DosRegisters r;
@@ -201,12 +293,7 @@ TEST_F(DosCall, OpenReadClose) {
   std::string read;
   for (int expected : {2048, 2048, 904, 0}) {
     char buffer[2048];
-    DosRegisters r;
-    r.ah = DOS_READ;
-    r.bx = opened.ax;
-    r.cx = sizeof buffer;
-    r.buffer = buffer;
-    DOS3Call(r);
+    const DosRegisters r = readFrom(opened.ax, buffer, sizeof buffer);
     ASSERT_FALSE(r.carry);
     EXPECT_EQ(r.ax, expected);
     read.append(buffer, r.ax);
@@ -235,6 +322,7 @@ TEST_F(DosCall, OnlyOpenedHandlesAreReadOrClosed) {
     DOS3Call(r);
     EXPECT_TRUE(r.carry);
     EXPECT_EQ(r.ax, DOS_ERROR_INVALID_HANDLE);
+    EXPECT_EQ(r.systemError, EBADF);
     r.ah = DOS_CLOSE;
     DOS3Call(r);
     EXPECT_TRUE(r.carry);
@@ -249,17 +337,19 @@ TEST_F(DosCall, OpenRefusesWhatIsNotAnOrdinaryFile) {
   const struct {
     std::string path;
     std::uint16_t error;
+    int systemError;
   } cases[] = {
-      {dosPath(folder_ / "folder.txt"), DOS_ERROR_ACCESS_DENIED},
-      {dosPath(folder_ / "fifo.txt"), DOS_ERROR_ACCESS_DENIED},  // and does not block
-      {"C:\\dev\\null", DOS_ERROR_ACCESS_DENIED},
-      {dosPath(folder_ / "missing.txt"), DOS_ERROR_NOT_FOUND},
-      {"D:\\tonebell.txt", DOS_ERROR_INVALID_NAME},
+      {dosPath(folder_ / "folder.txt"), DOS_ERROR_ACCESS_DENIED, EISDIR},
+      {dosPath(folder_ / "fifo.txt"), DOS_ERROR_ACCESS_DENIED, ENOTSUP},  // and does not block
+      {"C:\\dev\\null", DOS_ERROR_ACCESS_DENIED, ENOTSUP},
+      {dosPath(folder_ / "missing.txt"), DOS_ERROR_NOT_FOUND, ENOENT},
+      {"D:\\tonebell.txt", DOS_ERROR_INVALID_NAME, 0},
   };
   for (const auto& c : cases) {
     const DosRegisters r = call(DOS_OPEN, c.path);
     EXPECT_TRUE(r.carry) << c.path;
     EXPECT_EQ(r.ax, c.error) << c.path;
+    EXPECT_EQ(r.systemError, c.systemError) << c.path;
   }
 }
 
@@ -291,7 +381,7 @@ TEST_F(DosCall, OpenFailsOnAnUnreadableFile) {
   if (child == 0) {
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
     const DosRegisters r = call(DOS_OPEN, path);
-    _exit(r.carry && r.ax == DOS_ERROR_ACCESS_DENIED ? 0 : 1);
+    _exit(r.carry && r.ax == DOS_ERROR_ACCESS_DENIED && r.systemError == EACCES ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -286,6 +286,7 @@ TEST_F(MenuTrackingTest, AClickOnTheBarWaitsUntilTheQueueIsTakenAgain) {
     while (PeekMessage(&m, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
     }
     if (PeekMessage(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) DispatchMessage(&m);
+    MsgWaitForMultipleObjects(0, nullptr, false, 400 - GetCurrentTime(), QS_KEY);
   }
   EXPECT_EQ(screen().topPopup(), nullptr) << "no menu while the command runs";
   EXPECT_TRUE(PeekMessage(&m, nullptr, WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN, PM_NOREMOVE));

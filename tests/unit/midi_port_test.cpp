@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/activity.h"
 #include "platform/clock.h"
 #include "platform/midi/midi_recorder.h"
 
@@ -78,16 +77,6 @@ TEST_F(MidiPortTest, RecordsEachMessageAtItsClockTime) {
   ASSERT_EQ(recorder.messages().size(), 2u);
   EXPECT_EQ(recorder.messages()[0].time, 1u);
   EXPECT_EQ(recorder.messages()[1].time, 166u);
-}
-
-TEST_F(MidiPortTest, ASendCountsAsActivityARefusedOneDoesNot) {
-  MidiPort::open();
-  platform::takeActivity();
-  MidiPort::send({0x90, 65, 127});
-  EXPECT_TRUE(platform::takeActivity());
-  MidiPort::close();
-  MidiPort::send({0x80, 65, 0});
-  EXPECT_FALSE(platform::takeActivity());
 }
 
 TEST_F(MidiPortTest, CloseEndsTheOutput) {

@@ -51,13 +51,12 @@ TEST_F(StartupFolderCapture, RootIsDriveAndBackslash) {
   EXPECT_EQ(StartupFolder::text, "C:\\");
 }
 
-TEST_F(StartupFolderCapture, TakesALongDirectoryWhole) {
+TEST_F(StartupFolderCapture, ShortensADirectoryLongerThan64Characters) {
   const fs::path deep = folder_ / std::string(60, 'l') / std::string(60, 'm');
   fs::create_directories(deep);
   fs::current_path(deep);
   StartupFolder::capture();
-  EXPECT_EQ(StartupFolder::text, dosFolder(deep));
-  EXPECT_GT(StartupFolder::text.size(), 3u + 64u);
+  EXPECT_EQ(StartupFolder::text, "C:\\\x85\\" + std::string(60, 'm'));
 }
 
 TEST_F(StartupFolderCapture, WritesAccentsInWindows1252) {
@@ -68,12 +67,12 @@ TEST_F(StartupFolderCapture, WritesAccentsInWindows1252) {
   EXPECT_EQ(StartupFolder::text, dosFolder(folder_) + "\\Caf\xE9");
 }
 
-TEST_F(StartupFolderCapture, StaysEmptyWithoutAnExactDosName) {
-  const fs::path odd = folder_ / "\xE6\x97\xA5";
-  fs::create_directory(odd);
-  fs::current_path(odd);
+TEST_F(StartupFolderCapture, ShowsLettersWithoutADosFormAsQuestionMarks) {
+  const fs::path music = folder_ / "\xD0\x9C\xD1\x83\xD0\xB7\xD1\x8B\xD0\xBA\xD0\xB0";  // Музыка
+  fs::create_directory(music);
+  fs::current_path(music);
   StartupFolder::capture();
-  EXPECT_EQ(StartupFolder::text, "");
+  EXPECT_EQ(StartupFolder::text, dosFolder(folder_) + "\\??????");
 }
 
 }  // namespace

@@ -52,6 +52,16 @@ std::vector<display::Event> ScreenTest::collect(int milliseconds,
   }
 }
 
+bool ScreenTest::waitUntil(const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+  for (;;) {
+    settle();
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    collect(20);
+  }
+}
+
 std::vector<display::Event> ScreenTest::collectDuring(const std::string& command, int milliseconds,
                                                       const std::function<bool(const display::Event&)>& until) {
   FILE* pipe = popen(("DISPLAY=" + xvfb.display() + " " + command).c_str(), "r");

@@ -22,6 +22,9 @@ class ScreenTest : public ::testing::Test {
 
   // A shell command against the test's server; fails the test on a bad status.
   std::string tool(const std::string& command);
+  // The limit of a wait for something to happen: it only keeps a test from
+  // hanging, as each wait ends as soon as its condition holds.
+  static constexpr int kWaitMs = 60000;
   // Events as they come, in real time, until one satisfies until or the time is up.
   std::vector<display::Event> collect(int milliseconds,
                                       const std::function<bool(const display::Event&)>& until = {});
@@ -32,6 +35,8 @@ class ScreenTest : public ::testing::Test {
   // A shown TopLevel window with its frame at outer.
   display::NativeWindow openTopLevel(display::Rect outer, std::string_view title = "Vexalune : Tonebell 1");
   display::NativeWindow openPopup(display::Rect outer);
+  // Reads events until condition holds, kWaitMs at most; whether it held.
+  bool waitUntil(const std::function<bool()>& condition);
   // Returns once the server has carried out everything the backend sent.
   void settle() { screen->queryPointer(); }
 

@@ -52,7 +52,7 @@ TEST_F(WithOpenbox, TypedKeysCarryOurCodesAndTheirCharacter) {
     Event down;
     bool pressed = false;
     bool released = false;
-    collectDuring(std::string("xdotool key ") + key.keys, 3000, [&](const Event& e) {
+    collectDuring(std::string("xdotool key ") + key.keys, kWaitMs, [&](const Event& e) {
       if (e.window != window || isModifier(e.virtualKey)) return false;
       if (e.kind == EventKind::KeyDown && !pressed) down = e;
       pressed = pressed || e.kind == EventKind::KeyDown;
@@ -106,7 +106,7 @@ TEST_F(WithOpenbox, ClicksAndMotionComeInWindowCoordinates) {
        " click 3 click 4");
   bool moved = false;
   std::vector<Event> buttons;
-  for (const Event& e : collect(3000, [](const Event& e) { return e.kind == EventKind::ButtonUp; })) {
+  for (const Event& e : collect(kWaitMs, [](const Event& e) { return e.kind == EventKind::ButtonUp; })) {
     if (e.kind == EventKind::PointerMove && e.x == 30 && e.y == 40) moved = true;
     if (e.kind == EventKind::ButtonDown || e.kind == EventKind::ButtonUp) buttons.push_back(e);
   }
@@ -129,7 +129,7 @@ TEST_F(WithOpenbox, GrabbedPointerSeesClicksOutsideOurWindows) {
   screen->grabPointer(popup);
   tool("xdotool mousemove 600 450 click 1");
   Event down;
-  collect(3000, [&](const Event& e) {
+  collect(kWaitMs, [&](const Event& e) {
     if (e.kind != EventKind::ButtonDown) return false;
     down = e;
     return true;
@@ -148,7 +148,7 @@ TEST_F(WithOpenbox, CloseBoxAsksAndTheWindowStays) {
   tool("xdotool windowfocus --sync " + std::to_string(window));
   tool("xdotool key alt+F4");  // openbox's close binding
   bool asked = false;
-  collect(3000, [&](const Event& e) { return asked = e.kind == EventKind::CloseRequest && e.window == window; });
+  collect(kWaitMs, [&](const Event& e) { return asked = e.kind == EventKind::CloseRequest && e.window == window; });
   EXPECT_TRUE(asked);
   settle();
   EXPECT_TRUE(probe->viewable(window));
@@ -158,12 +158,16 @@ TEST_F(WithoutWindowManager, TerminationSignalEndsTheSessionOnce) {
   openTopLevel(kMainFrame);
   raise(SIGTERM);
   raise(SIGTERM);
+  // The first end is waited for; a second one would follow within 300 ms.
+  const auto isEnd = [](const Event& e) { return e.kind == EventKind::EndSession; };
   int ends = 0;
-  for (const Event& e : collect(300)) ends += e.kind == EventKind::EndSession;
+  for (const Event& e : collect(kWaitMs, isEnd)) ends += isEnd(e);
+  for (const Event& e : collect(300)) ends += isEnd(e);
   EXPECT_EQ(ends, 1);
   raise(SIGTERM);
   ends = 0;
-  for (const Event& e : collect(300)) ends += e.kind == EventKind::EndSession;
+  for (const Event& e : collect(kWaitMs, isEnd)) ends += isEnd(e);
+  for (const Event& e : collect(300)) ends += isEnd(e);
   EXPECT_EQ(ends, 1);
 }
 

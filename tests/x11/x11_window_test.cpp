@@ -73,8 +73,10 @@ TEST_F(WithoutWindowManager, FrameToldLateStillFitsTheOuterRectangle) {
   const auto window = screen->createWindow({display::WindowKind::TopLevel, kMainFrame, "late"});
   EXPECT_EQ(probe->geometry(window).width, kMainFrame.width) << "no answer: no frame known yet";
   probe->setFrameExtents(window, 2, 3, 20, 6);
-  collect(300);
-  settle();
+  waitUntil([&] {
+    const display::FrameExtents told = screen->frameExtents(window);
+    return told.left + told.right + told.top + told.bottom == 31;
+  });
   const Geometry client = probe->geometry(window);
   EXPECT_EQ(client.width, kMainFrame.width - 5);
   EXPECT_EQ(client.height, kMainFrame.height - 26);
@@ -136,7 +138,7 @@ TEST_F(WithOpenbox, ShowingReportsNoExposureButUncoveringDoes) {
   screen->flush();
   Rect exposed{0, 0, 0, 0};
   bool any = false;
-  for (const display::Event& event : collect(2000, [](const display::Event& e) { return e.kind == EventKind::Expose; })) {
+  for (const display::Event& event : collect(kWaitMs, [](const display::Event& e) { return e.kind == EventKind::Expose; })) {
     if (event.kind != EventKind::Expose) continue;
     EXPECT_EQ(event.window, main);
     exposed = event.rect;
@@ -153,11 +155,15 @@ TEST_F(WithOpenbox, MovesAndResizesReportTheScreenArea) {
   const auto window = openTopLevel(kMainFrame);
   const auto settled = [&](int width, int height) {
     Rect last{};
-    for (const display::Event& event : collect(2000, [&](const display::Event& e) {
+    for (const display::Event& event : collect(kWaitMs, [&](const display::Event& e) {
            return e.kind == EventKind::Configure && e.rect.width == width && e.rect.height == height;
          }))
       if (event.kind == EventKind::Configure) last = event.rect;
-    collect(200);  // the window manager's own note may follow the server's
+    // The window manager's own note may follow the server's.
+    waitUntil([&] {
+      const Geometry now = probe->geometry(window);
+      return sameRect(screen->windowArea(window), {now.x, now.y, now.width, now.height});
+    });
     return last;
   };
 
@@ -169,7 +175,10 @@ TEST_F(WithOpenbox, MovesAndResizesReportTheScreenArea) {
       << describe(screen->windowArea(window));
 
   tool("xdotool windowmove --sync " + std::to_string(window) + " 50 60");
-  collect(500);
+  waitUntil([&] {
+    actual = probe->geometry(window);
+    return sameRect(screen->windowArea(window), {actual.x, actual.y, 300, 200});
+  });
   actual = probe->geometry(window);
   EXPECT_NE(actual.x, kMainFrame.x + screen->frameExtents(window).left) << "did not move";
   EXPECT_TRUE(sameRect(screen->windowArea(window), {actual.x, actual.y, 300, 200}))
@@ -181,7 +190,7 @@ TEST_F(WithOpenbox, MinimizedWindowHasAnEmptyAreaUntilRestored) {
   const Rect shown = screen->windowArea(window);
   const auto configured = [&](const std::string& command, int width) {
     Rect last{-1, -1, -1, -1};
-    for (const display::Event& event : collectDuring(command, 3000, [&](const display::Event& e) {
+    for (const display::Event& event : collectDuring(command, kWaitMs, [&](const display::Event& e) {
            return e.kind == EventKind::Configure && e.rect.width == width;
          }))
       if (event.kind == EventKind::Configure) last = event.rect;
@@ -193,7 +202,7 @@ TEST_F(WithOpenbox, MinimizedWindowHasAnEmptyAreaUntilRestored) {
   EXPECT_EQ(screen->windowArea(window).width, 0);
 
   const Rect restored = configured("xdotool windowactivate --sync " + std::to_string(window), shown.width);
-  collect(200);
+  waitUntil([&] { return sameRect(screen->windowArea(window), shown); });
   EXPECT_TRUE(sameRect(restored, shown)) << describe(restored);
   EXPECT_TRUE(sameRect(screen->windowArea(window), shown)) << describe(screen->windowArea(window));
 }

@@ -12,12 +12,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace x11test {
 namespace {
 
-constexpr auto kStartTimeout = std::chrono::seconds(10);
+// Generous limits that keep a test from hanging, not speed checks: each
+// wait ends as soon as its condition holds.
+constexpr auto kStartTimeout = std::chrono::seconds(60);
+constexpr auto kStopTimeout = std::chrono::seconds(60);
 
 bool rootHas(::Display* x, const char* property) {
   Atom type = 0;
@@ -50,7 +54,9 @@ bool ChildProcess::start(const std::vector<std::string>& argv, const std::vector
   pid_ = fork();
   if (pid_ < 0) return false;
   if (pid_ == 0) {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // Should the test die, its servers end as they do when stopped, and
+    // remove their locks and sockets.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (getppid() != parent) _exit(127);
     const int quiet = open("/dev/null", O_RDONLY);
     const int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -78,14 +84,18 @@ bool ChildProcess::running() {
   return true;
 }
 
-void ChildProcess::stop() {
-  if (pid_ <= 0) return;
+bool ChildProcess::stop() {
+  if (pid_ <= 0) return true;
   ::kill(pid_, SIGTERM);
-  for (int i = 0; i < 100; ++i) {
-    if (!running()) return;
+  const auto deadline = std::chrono::steady_clock::now() + kStopTimeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (!running()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  std::fprintf(stderr, "x_servers: pid %d still there %lld s after SIGTERM: SIGKILL\n", int(pid_),
+               static_cast<long long>(kStopTimeout.count()));
   kill();
+  return false;
 }
 
 void ChildProcess::kill() {
@@ -127,6 +137,28 @@ bool Xvfb::start(std::string& error) {
   }
   display_ = ":" + number;
   return true;
+}
+
+void Xvfb::kill() {
+  process_.kill();
+  removeLeftovers();
+}
+
+Xvfb::~Xvfb() {
+  if (!process_.stop()) removeLeftovers();
+}
+
+// A killed Xvfb leaves its socket file (with -displayfd it takes no lock
+// file): removed unless another server has since bound that name.
+void Xvfb::removeLeftovers() {
+  if (display_.empty()) return;
+  const std::string socket = "/tmp/.X11-unix/X" + display_.substr(1);
+  std::ifstream bound("/proc/net/unix");
+  std::string line;
+  while (std::getline(bound, line))
+    if (line.size() > socket.size() && line.compare(line.size() - socket.size() - 1, std::string::npos, " " + socket) == 0)
+      return;
+  std::remove(socket.c_str());
 }
 
 bool Openbox::start(const std::string& display, std::string& error) {

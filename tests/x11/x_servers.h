@@ -21,8 +21,9 @@ class ChildProcess {
   // the child's output goes to log, or nowhere.
   bool start(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
              int extraFd = -1, const std::string& log = "/dev/null");
-  // SIGTERM, then SIGKILL after a grace period.
-  void stop();
+  // SIGTERM and the end waited for, 60 s at most; SIGKILL only then. False
+  // when it took SIGKILL.
+  bool stop();
   void kill();  // SIGKILL and reap
   bool running();
 
@@ -32,12 +33,19 @@ class ChildProcess {
 
 class Xvfb {
  public:
+  Xvfb() = default;
+  Xvfb(const Xvfb&) = delete;
+  Xvfb& operator=(const Xvfb&) = delete;
+  ~Xvfb();
   // 640x480, 24 bits; display() is ":N" once started.
   bool start(std::string& error);
-  void kill() { process_.kill(); }
+  // SIGKILL, as a test does to lose its screen; its lock and socket go.
+  void kill();
   const std::string& display() const { return display_; }
 
  private:
+  void removeLeftovers();
+
   ChildProcess process_;
   std::string display_;
 };

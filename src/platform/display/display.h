@@ -73,6 +73,12 @@ enum class EventKind {
   CloseRequest,   // the window manager asks the window to close
   EndSession,     // the session is ending (SIGTERM and the like)
   DisplayLost,    // the connection to the screen is gone
+  // Input anywhere on the screen, whichever window it goes to, for the
+  // present state of the buttons and the break key.
+  ScreenButtonDown,  // button
+  ScreenButtonUp,
+  BreakKeyDown,      // Ctrl+Pause/Break
+  BreakKeyUp,
 };
 
 enum class Button { None = 0, Left = 1, Middle = 2, Right = 3 };
@@ -149,6 +155,9 @@ class Display {
   // Blocks until an event is pending or the time is up; a negative time waits
   // for ever. The memory backend moves its virtual clock instead of sleeping.
   virtual void waitForEvent(int microseconds) = 0;
+  // Whether ScreenButton and BreakKey events tell every press and release
+  // on the screen. Without them, queryPointer and breakKeyDown ask.
+  virtual bool seesInputAnywhere() = 0;
   virtual PointerState queryPointer() = 0;
   virtual bool breakKeyDown() = 0;                 // Ctrl+Break held now
   virtual void grabPointer(NativeWindow window) = 0;

@@ -1,17 +1,15 @@
 #include "platform/dos/dos_call.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <memory>
 #include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/dos/dos_path.h"
 #include "platform/dos/read_retrying.h"
+#include "platform/dos/working_folder.h"
 
 namespace {
 
@@ -25,11 +23,13 @@ std::set<int> openFiles;
 void succeed(DosRegisters& r, std::uint16_t ax) {
   r.ax = ax;
   r.carry = false;
+  r.systemError = 0;
 }
 
-void fail(DosRegisters& r, std::uint16_t error) {
+void fail(DosRegisters& r, std::uint16_t error, int systemError = 0) {
   r.ax = error;
   r.carry = true;
+  r.systemError = systemError;
 }
 
 std::uint16_t errorFromErrno(int error) {
@@ -45,6 +45,8 @@ std::uint16_t errorFromErrno(int error) {
   }
 }
 
+void failFromErrno(DosRegisters& r, int error) { fail(r, errorFromErrno(error), error); }
+
 // Hidden files are the dot-files.
 bool isHidden(const std::string& unixPath) {
   const std::size_t slash = unixPath.rfind('/');
@@ -53,16 +55,10 @@ bool isHidden(const std::string& unixPath) {
 
 void currentDirectory(DosRegisters& r) {
   if (r.dl != 0 && r.dl != kDriveC + 1) return fail(r, DOS_ERROR_INVALID_DRIVE);
-  const std::unique_ptr<char, decltype(&std::free)> cwd(getcwd(nullptr, 0), &std::free);
-  if (!cwd) return fail(r, errorFromErrno(errno));
+  if (r.cx == 0) return fail(r, DOS_ERROR_BUFFER_TOO_SMALL);
   std::string directory;
-  if (!platform::dosDirectoryFromUnix(cwd.get(), directory) || directory.size() >= 0xFFFF)
-    return fail(r, DOS_ERROR_INVALID_NAME);
-  const std::size_t needed = directory.size() + 1;
-  if (needed > r.cx) {
-    r.cx = static_cast<std::uint16_t>(needed);
-    return fail(r, DOS_ERROR_BUFFER_TOO_SMALL);
-  }
+  int error = 0;
+  if (!platform::nameWorkingFolder(r.cx - 1u, directory, error)) return failFromErrno(r, error);
   char* out = static_cast<char*>(r.buffer);
   std::memcpy(out, directory.data(), directory.size());
   out[directory.size()] = '\0';
@@ -70,41 +66,49 @@ void currentDirectory(DosRegisters& r) {
 }
 
 void findFirst(DosRegisters& r) {
-  std::string unixPath;
-  if (!r.path || !platform::unixPathFromDos(r.path, unixPath)) return fail(r, DOS_ERROR_INVALID_NAME);
+  platform::UnixPlace place;
+  if (!r.path || !platform::placeOfDosPath(r.path, place)) return fail(r, DOS_ERROR_INVALID_NAME);
   struct stat status {};
-  if (stat(unixPath.c_str(), &status) != 0) return fail(r, errorFromErrno(errno));
-  if (!S_ISREG(status.st_mode) || isHidden(unixPath)) return fail(r, DOS_ERROR_NOT_FOUND);
+  if (fstatat(place.directory, place.path.c_str(), &status, 0) != 0) return failFromErrno(r, errno);
+  if (!S_ISREG(status.st_mode) || isHidden(place.path)) return fail(r, DOS_ERROR_NOT_FOUND);
   succeed(r, 0);
 }
 
 void openFile(DosRegisters& r) {
   if (r.al != kReadOnly) return fail(r, DOS_ERROR_INVALID_ACCESS_MODE);
-  std::string unixPath;
-  if (!r.path || !platform::unixPathFromDos(r.path, unixPath)) return fail(r, DOS_ERROR_INVALID_NAME);
+  platform::UnixPlace place;
+  if (!r.path || !platform::placeOfDosPath(r.path, place)) return fail(r, DOS_ERROR_INVALID_NAME);
   // Non-blocking, so that a FIFO put in the file's place cannot hang the open.
-  const int fd = open(unixPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return fail(r, errorFromErrno(errno));
+  const int fd = openat(place.directory, place.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return failFromErrno(r, errno);
   struct stat status {};
   std::uint16_t error = 0;
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+  int systemError = 0;
+  if (fstat(fd, &status) != 0) {
     error = DOS_ERROR_ACCESS_DENIED;
-  else if (fd > 0xFFFF)
+    systemError = errno;
+  } else if (!S_ISREG(status.st_mode)) {
+    error = DOS_ERROR_ACCESS_DENIED;
+    systemError = S_ISDIR(status.st_mode) ? EISDIR : ENOTSUP;
+  } else if (fd > 0xFFFF) {
     error = DOS_ERROR_TOO_MANY_OPEN_FILES;
-  else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    systemError = EMFILE;
+  } else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     error = DOS_ERROR_ACCESS_DENIED;
+    systemError = errno;
+  }
   if (error != 0) {
     close(fd);
-    return fail(r, error);
+    return fail(r, error, systemError);
   }
   openFiles.insert(fd);
   succeed(r, static_cast<std::uint16_t>(fd));
 }
 
 void readFile(DosRegisters& r) {
-  if (!openFiles.contains(r.bx)) return fail(r, DOS_ERROR_INVALID_HANDLE);
+  if (!openFiles.contains(r.bx)) return fail(r, DOS_ERROR_INVALID_HANDLE, EBADF);
   const ssize_t count = platform::readRetrying(r.bx, r.buffer, r.cx);
-  if (count < 0) return fail(r, DOS_ERROR_READ_FAULT);
+  if (count < 0) return fail(r, DOS_ERROR_READ_FAULT, errno);
   succeed(r, static_cast<std::uint16_t>(count));
 }
 

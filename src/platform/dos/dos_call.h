@@ -5,17 +5,23 @@
 //   19h current drive      answers al = 2 (C:)
 //   47h current directory  dl = drive (0 current, 3 C:), buffer of cx bytes;
 //                          writes the directory, zero-terminated, without the
-//                          drive and the leading "\". A buffer too small fails
-//                          with DOS_ERROR_BUFFER_TOO_SMALL and cx = bytes needed.
+//                          drive and the leading "\", with "?" for a letter
+//                          the code page lacks; one too long for the buffer
+//                          is shortened to "…" and its last names. The
+//                          directory is held open: a path that begins with
+//                          the name written here leads to it from then on,
+//                          even once it is renamed.
 //   4Eh find first         path, cx = attribute mask; found when the path names
 //                          an ordinary file: no folder, FIFO, device or
-//                          dot-file. Names are taken literally, no wildcards.
+//                          dot-file. Names are taken literally, no wildcards;
+//                          "?" stands for no name.
 //   3Dh open               path, al = 0 (read only); answers the handle in ax
 //   3Fh read               bx = handle, up to cx bytes into buffer; ax = count,
 //                          0 at the end of the file
 //   3Eh close              bx = handle
 //
-// On failure carry is set and ax holds a DOS_ERROR_ code.
+// On failure carry is set, ax holds a DOS_ERROR_ code and systemError the
+// errno behind it; 0 when a drive, name, access mode or function is refused.
 
 #include <cstdint>
 
@@ -52,6 +58,7 @@ struct DosRegisters {
   void* buffer = nullptr;      // DS:DX for reads, DS:SI for the directory
   std::uint16_t ax = 0;        // result, or the error code
   bool carry = false;
+  int systemError = 0;         // errno of a failure
 };
 
 void DOS3Call(DosRegisters& registers);

@@ -1,6 +1,5 @@
 #include "platform/midi/midi_out.h"
 
-#include "platform/activity.h"
 #include "platform/clock.h"
 #include "platform/midi/midi_device.h"
 #include "platform/midi/short_message.h"
@@ -51,7 +50,6 @@ MMRESULT midiOutShortMsg(HMIDIOUT handle, DWORD message) {
   const platform::ShortMessageBytes wire = platform::unpackShortMessage(message);
   if (wire.count == 0) return MMSYSERR_INVALPARAM;
   output.device->send(wire.bytes.data(), wire.count, platform::clockMicros());
-  platform::markActivity();
   return MMSYSERR_NOERROR;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/win/desktop.h"
 
 #include "platform/win/desktop_state.h"
+#include "platform/win/waiting.h"
 #include "platform/win/window_look.h"
 
 namespace win {
@@ -21,8 +22,8 @@ namespace platform {
 void startDesktop(display::Display& screen) {
   win::desktop() = win::DesktopState{};
   win::desktop().screen = &screen;
-  win::resetQueue();
   win::resetInputState();
+  win::resetWaits();
   win::resetSystemFont();
   win::registerSystemClasses();
 }

@@ -18,14 +18,12 @@ struct DesktopState {
   HWND focus = nullptr;
   HWND capture = nullptr;
   HWND active = nullptr;
-  unsigned long queueGeneration = 0;
 };
 
 DesktopState& desktop();
 
 // Called by startDesktop for each part that keeps state of its own.
 void registerSystemClasses();
-void resetQueue();
 void resetInputState();
 
 }  // namespace win

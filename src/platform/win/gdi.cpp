@@ -7,7 +7,6 @@
 #include <deque>
 #include <string>
 
-#include "platform/activity.h"
 #include "platform/win/desktop_state.h"
 #include "platform/win/window.h"
 #include "platform/win/window_look.h"
@@ -49,7 +48,6 @@ void fill(HDC dc, const RECT& r, COLORREF color) {
                                  fromRect(t.clip));
   if (isEmptyRect(box)) return;
   screen().fillRect(t.native, toRect(box), toColor(color));
-  platform::markActivity();
 }
 
 const Brush stockBrushes[] = {{RGB(255, 255, 255)}, {RGB(192, 192, 192)}, {RGB(128, 128, 128)},
@@ -95,7 +93,6 @@ bool TextOut(HDC dc, int x, int y, const char* text, int length) {
   const Target t = targetOf(dc);
   screen().drawText(t.native, t.origin.x + x, t.origin.y + y, std::string_view(text, std::size_t(length)),
                     toColor(dc->textColor), dc->backMode == OPAQUE, toColor(dc->backColor), false, t.clip);
-  platform::markActivity();
   return true;
 }
 
@@ -128,7 +125,6 @@ void DrawMnemonicText(HDC dc, int x, int y, const char* text) {
     screen().drawText(t.native, px + before, py, s.substr(u, 1), color, opaque, back, true, t.clip);
     screen().drawText(t.native, px + before + letter, py, s.substr(u + 1), color, opaque, back, false, t.clip);
   }
-  platform::markActivity();
 }
 
 COLORREF SetTextColor(HDC dc, COLORREF color) {
@@ -221,5 +217,4 @@ void ScrollWindow(HWND window, int dx, int dy, const RECT* scroll, const RECT* c
   if (dy > 0) invalidateClient(window, {area.left, area.top, area.right, std::min(area.bottom, area.top + dy)}, true);
   if (dx < 0) invalidateClient(window, {std::max(area.left, area.right + dx), area.top, area.right, area.bottom}, true);
   if (dx > 0) invalidateClient(window, {area.left, area.top, std::min(area.right, area.left + dx), area.bottom}, true);
-  platform::markActivity();
 }

@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "platform/activity.h"
 #include "platform/win/gdi.h"
 #include "platform/win/icon_object.h"
 #include "platform/win/standard_icons.h"
@@ -61,6 +60,5 @@ bool DrawIcon(HDC dc, int x, int y, HICON icon) {
           icon->pixels[std::size_t(shown.top - at.top + row) * std::size_t(icon->width) +
                        std::size_t(shown.left - at.left + column)];
   win::screen().putPixels(top->native, shown.left, shown.top, width, height, part.data());
-  platform::markActivity();
   return true;
 }

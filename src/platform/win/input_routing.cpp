@@ -4,25 +4,42 @@
 
 #include "platform/process.h"
 #include "platform/win/desktop_state.h"
-#include "platform/win/idle.h"
 #include "platform/win/input.h"
 #include "platform/display/virtual_keys.h"
 #include "platform/win/messages.h"
 #include "platform/win/queue.h"
+#include "platform/win/wait.h"
+#include "platform/win/waiting.h"
 #include "platform/win/window.h"
 
 namespace win {
 namespace {
 
+// The present state of the buttons and the break key, from the screen's
+// reports of input anywhere; without those, the screen is asked.
 struct InputState {
   POINT pointer;
-  WPARAM buttons = 0;  // MK_ flags
+  WPARAM buttons = 0;  // MK_ flags, as our windows' pointer events tell
+  bool held[256] = {};
   bool pressedSince[256] = {};
-  unsigned long epochAtQuery[256] = {};
-  bool breakHeld = false;  // as the key events tell; the screen confirms it
+  // Pressed while the program waited for it: reads as down once, even if
+  // released before the next query, as a loop that polled would have seen it.
+  bool sleptThrough[256] = {};
+  bool breakHeld = false;  // as our key events tell, when nothing else does
 };
 
 InputState input;
+
+DWORD kindOfKey(int virtualKey) {
+  return virtualKey == VK_LBUTTON || virtualKey == VK_RBUTTON || virtualKey == VK_MBUTTON ? QS_MOUSEBUTTON
+                                                                                         : QS_KEY;
+}
+
+void notePress(int virtualKey) {
+  const std::size_t key = std::size_t(virtualKey & 0xFF);
+  input.pressedSince[key] = true;
+  if (markedKinds() & kindOfKey(virtualKey)) input.sleptThrough[key] = true;
+}
 
 HWND windowOfNative(display::NativeWindow native) {
   for (HWND w : desktop().order)
@@ -41,8 +58,10 @@ HWND keyTarget() {
 
 void routeKey(const display::Event& e) {
   const bool down = e.kind == display::EventKind::KeyDown;
-  if (down) notePress(e.virtualKey);
-  if (e.virtualKey == VK_CANCEL) input.breakHeld = down;
+  if (e.virtualKey == VK_CANCEL) {
+    input.breakHeld = down;
+    if (down && !screen().seesInputAnywhere()) notePress(VK_CANCEL);
+  }
   HWND target = keyTarget();
   if (!target) return;
   const bool alt = e.modifiers & display::ModAlt;
@@ -106,7 +125,7 @@ HWND childAt(HWND window, POINT screenPoint) {
 void routePointer(const display::Event& e) {
   input.pointer = {e.rootX, e.rootY};
   if (e.kind == display::EventKind::ButtonDown) {
-    notePress(buttonKey(e.button));
+    if (!screen().seesInputAnywhere()) notePress(buttonKey(e.button));
     input.buttons |= buttonFlag(e.button);
   } else if (e.kind == display::EventKind::ButtonUp) {
     input.buttons &= ~buttonFlag(e.button);
@@ -206,16 +225,48 @@ void endSession() {
   platform::exitProcess(0);
 }
 
+void heldAnywhere(int virtualKey, bool down) {
+  input.held[virtualKey & 0xFF] = down;
+  if (down) notePress(virtualKey);
+}
+
 void handle(const display::Event& e) {
   switch (e.kind) {
     case display::EventKind::KeyDown:
-    case display::EventKind::KeyUp: routeKey(e); break;
+    case display::EventKind::KeyUp:
+      noteArrival(QS_KEY);
+      routeKey(e);
+      break;
     case display::EventKind::ButtonDown:
     case display::EventKind::ButtonUp:
-    case display::EventKind::PointerMove: routePointer(e); break;
-    case display::EventKind::Expose: exposeWindow(e); break;
-    case display::EventKind::Configure: configureWindow(e); break;
+      noteArrival(QS_MOUSEBUTTON);
+      routePointer(e);
+      break;
+    case display::EventKind::PointerMove:
+      noteArrival(QS_MOUSEMOVE);
+      routePointer(e);
+      break;
+    case display::EventKind::ScreenButtonDown:
+    case display::EventKind::ScreenButtonUp:
+      noteArrival(QS_MOUSEBUTTON);
+      if (const int key = buttonKey(e.button))
+        heldAnywhere(key, e.kind == display::EventKind::ScreenButtonDown);
+      break;
+    case display::EventKind::BreakKeyDown:
+    case display::EventKind::BreakKeyUp:
+      noteArrival(QS_KEY);
+      heldAnywhere(VK_CANCEL, e.kind == display::EventKind::BreakKeyDown);
+      break;
+    case display::EventKind::Expose:
+      noteArrival(QS_PAINT);
+      exposeWindow(e);
+      break;
+    case display::EventKind::Configure:
+      noteArrival(QS_POSTMESSAGE | QS_PAINT);
+      configureWindow(e);
+      break;
     case display::EventKind::CloseRequest:
+      noteArrival(QS_POSTMESSAGE);
       if (HWND top = windowOfNative(e.window)) PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
       break;
     case display::EventKind::EndSession: endSession(); break;
@@ -229,7 +280,10 @@ void handle(const display::Event& e) {
 
 void resetInputState() { input = InputState{}; }
 
-void notePress(int virtualKey) { input.pressedSince[virtualKey & 0xFF] = true; }
+void forgetMarkedPresses(DWORD kinds) {
+  for (int key = 0; key < 256; ++key)
+    if (kinds & kindOfKey(key)) input.sleptThrough[key] = false;
+}
 
 void pumpScreenEvents() {
   display::Event e;
@@ -243,30 +297,32 @@ POINT pointerPosition() { return input.pointer; }
 using namespace win;
 
 std::int16_t GetAsyncKeyState(int virtualKey) {
-  noteKeyStateQuery(virtualKey);
   pumpScreenEvents();
   const std::size_t key = std::size_t(virtualKey & 0xFF);
+  const bool anywhere = screen().seesInputAnywhere();
   bool down = false;
   switch (virtualKey) {
     case VK_LBUTTON:
     case VK_RBUTTON:
     case VK_MBUTTON: {
+      if (anywhere) {
+        down = input.held[key];
+        break;
+      }
       const display::PointerState p = screen().queryPointer();
       down = virtualKey == VK_LBUTTON ? p.left : virtualKey == VK_RBUTTON ? p.right : p.middle;
       break;
     }
     case VK_CANCEL:
-      // Asking the screen costs a round trip: only when the events say it is held.
-      down = input.breakHeld && screen().breakKeyDown();
+      // Asking the screen costs a round trip: only when our key events say it is held.
+      down = anywhere ? input.held[key] : input.breakHeld && screen().breakKeyDown();
       break;
     default: break;
   }
+  down = down || input.sleptThrough[key];
   const bool pressed = input.pressedSince[key];
   input.pressedSince[key] = false;
-  // A program that did nothing but poll since its last query would have
-  // seen a press we slept through: it counts as down.
-  if (pressed && input.epochAtQuery[key] == idleEpoch()) down = true;
-  input.epochAtQuery[key] = idleEpoch();
+  input.sleptThrough[key] = false;
   return std::int16_t((down ? 0x8000 : 0) | (pressed ? 1 : 0));
 }
 

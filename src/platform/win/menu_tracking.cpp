@@ -62,7 +62,6 @@ MSG nextInput() {
     if (it != state.queue.end()) {
       const MSG m = *it;
       state.queue.erase(it);
-      ++state.queueGeneration;
       return m;
     }
     screen().flush();

@@ -7,6 +7,8 @@
 #include "platform/win/gdi.h"
 #include "platform/win/messages.h"
 #include "platform/win/queue.h"
+#include "platform/win/wait.h"
+#include "platform/win/waiting.h"
 #include "platform/win/window.h"
 
 namespace win {
@@ -25,7 +27,7 @@ void invalidateClient(HWND window, const RECT& rect, bool erase) {
   }
   window->invalid = true;
   window->eraseInvalid = window->eraseInvalid || erase;
-  ++desktop().queueGeneration;
+  noteArrival(QS_PAINT);
   for (HWND child : window->children) {
     if (!child->visible) continue;
     const RECT overlap = intersectRect(r, child->childRect);
@@ -66,7 +68,6 @@ void ValidateRect(HWND window, const RECT* rect) {
   }
   window->invalid = false;
   window->eraseInvalid = false;
-  ++desktop().queueGeneration;
 }
 
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
@@ -79,7 +80,6 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
   const bool erase = window->invalid && window->eraseInvalid;
   window->invalid = false;
   window->eraseInvalid = false;
-  ++desktop().queueGeneration;
   dc->painting = true;
   dc->paintClip = paint->paint;
   paint->erase = erase && SendMessage(window, WM_ERASEBKGND, WPARAM(reinterpret_cast<std::uintptr_t>(dc)), 0) == 0;

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "platform/activity.h"
 #include "platform/clock.h"
 #include "platform/win/desktop_state.h"
-#include "platform/win/idle.h"
 #include "platform/win/input_routing.h"
 #include "platform/win/messages.h"
+#include "platform/win/wait.h"
+#include "platform/win/waiting.h"
 
 namespace win {
 namespace {
@@ -34,7 +34,6 @@ bool findMessage(MSG* msg, HWND window, UINT first, UINT last, bool remove) {
     *msg = *it;
     if (remove) {
       queue.erase(it);
-      ++desktop().queueGeneration;
     }
     return true;
   }
@@ -50,13 +49,10 @@ bool findMessage(MSG* msg, HWND window, UINT first, UINT last, bool remove) {
 
 }  // namespace
 
-void resetQueue() { resetIdle(); }
-
 void postMessage(MSG m) {
   auto& state = desktop();
   m.time = platform::clockMillis();
   state.queue.push_back(m);
-  ++state.queueGeneration;
 }
 
 }  // namespace win
@@ -65,20 +61,14 @@ using namespace win;
 
 bool PeekMessage(MSG* msg, HWND window, UINT first, UINT last, UINT remove) {
   pumpScreenEvents();
-  const bool found = findMessage(msg, window, first, last, remove & PM_REMOVE);
-  notePeek(found && (remove & PM_REMOVE));
-  return found;
+  return findMessage(msg, window, first, last, remove & PM_REMOVE);
 }
 
 bool GetMessage(MSG* msg, HWND window, UINT first, UINT last) {
   for (;;) {
     pumpScreenEvents();
-    if (findMessage(msg, window, first, last, true)) {
-      resetIdle();
-      return msg->message != WM_QUIT;
-    }
-    screen().flush();
-    screen().waitForEvent(-1);
+    if (findMessage(msg, window, first, last, true)) return msg->message != WM_QUIT;
+    sleepUntil(QS_ALLINPUT, std::nullopt, 0);
   }
 }
 
@@ -90,7 +80,6 @@ bool TranslateMessage(const MSG* msg) {
   c.wParam = WPARAM(msg->character & 0xFF);
   c.character = -1;
   desktop().queue.push_front(c);
-  ++desktop().queueGeneration;
   return true;
 }
 
@@ -108,6 +97,7 @@ bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   m.lParam = lParam;
   m.pt = pointerPosition();
   postMessage(m);
+  noteArrival(QS_POSTMESSAGE);
   return true;
 }
 
@@ -118,7 +108,4 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 void PostQuitMessage(int exitCode) { PostMessage(nullptr, WM_QUIT, WPARAM(exitCode), 0); }
 
-DWORD GetCurrentTime() {
-  noteClockRead();
-  return platform::clockMillis();
-}
+DWORD GetCurrentTime() { return platform::clockMillis(); }

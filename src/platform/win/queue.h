@@ -5,8 +5,7 @@
 
 enum : UINT { PM_NOREMOVE = 0, PM_REMOVE = 1 };
 
-// Never blocks. A caller that keeps finding nothing new is put to sleep in
-// short steps, so polling loops cost almost no processor time.
+// Never blocks; a loop that waits for something sleeps with wait.h.
 bool PeekMessage(MSG* msg, HWND window, UINT first, UINT last, UINT remove);
 // Blocks until a message for window (or any, when null) arrives; false for WM_QUIT.
 bool GetMessage(MSG* msg, HWND window, UINT first, UINT last);
@@ -17,5 +16,5 @@ bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 
-// Milliseconds since the platform started, 32 bits.
+// Milliseconds since the platform started, 32 bits (see platform/clock.h).
 DWORD GetCurrentTime();

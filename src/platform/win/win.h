@@ -11,4 +11,5 @@
 #include "platform/win/metrics.h"
 #include "platform/win/queue.h"
 #include "platform/win/types.h"
+#include "platform/win/wait.h"
 #include "platform/win/window.h"

@@ -98,9 +98,6 @@ void saveUnder(HWND popup);
 void restoreUnder(HWND popup);
 bool swallowExpose(HWND window, const display::Rect& rect);
 
-// Input state kept for GetAsyncKeyState.
-void notePress(int virtualKey);
-
 // Windows in creation order (parents before their children).
 const std::vector<HWND>& allWindows();
 

@@ -184,6 +184,11 @@ void MemoryDisplay::apply(Scripted& item) {
       if (e.button == Button::Left) pointer_.left = down;
       if (e.button == Button::Middle) pointer_.middle = down;
       if (e.button == Button::Right) pointer_.right = down;
+      if (e.kind != EventKind::PointerMove) {
+        Event anywhere = e;
+        anywhere.kind = down ? EventKind::ScreenButtonDown : EventKind::ScreenButtonUp;
+        pending_.push_back(anywhere);
+      }
       MemoryWindow* target = grab_ ? find(grab_) : windowAt(e.rootX, e.rootY);
       if (!target) return;
       e.window = target->id;
@@ -193,7 +198,12 @@ void MemoryDisplay::apply(Scripted& item) {
     }
     case EventKind::KeyDown:
     case EventKind::KeyUp:
-      if (e.virtualKey == VK_CANCEL) breakDown_ = e.kind == EventKind::KeyDown;
+      if (e.virtualKey == VK_CANCEL) {
+        breakDown_ = e.kind == EventKind::KeyDown;
+        Event anywhere;
+        anywhere.kind = breakDown_ ? EventKind::BreakKeyDown : EventKind::BreakKeyUp;
+        pending_.push_back(anywhere);
+      }
       if (const MemoryWindow* top = firstTopLevel()) e.window = top->id;
       e.x = pointer_.rootX;
       e.y = pointer_.rootY;
@@ -236,6 +246,9 @@ void MemoryDisplay::advance() {
 }
 
 bool MemoryDisplay::nextEvent(Event& event) {
+  // Virtual time moves only when the program waits; a program that polls
+  // on and on without waiting would never end.
+  if (++pollsSinceWait_ > kPollLimit) throw ScriptEnded("the program polls on without ever waiting");
   advance();
   if (pending_.empty()) return false;
   event = pending_.front();
@@ -244,6 +257,7 @@ bool MemoryDisplay::nextEvent(Event& event) {
 }
 
 void MemoryDisplay::waitForEvent(int microseconds) {
+  pollsSinceWait_ = 0;
   advance();
   if (!pending_.empty()) return;
   if (microseconds < 0) {

@@ -99,6 +99,7 @@ class MemoryDisplay : public Display {
   int textWidth(std::string_view text) override;
   bool nextEvent(Event& event) override;
   void waitForEvent(int microseconds) override;
+  bool seesInputAnywhere() override { return true; }
   PointerState queryPointer() override;
   bool breakKeyDown() override;
   void grabPointer(NativeWindow window) override { grab_ = window; }
@@ -133,6 +134,8 @@ class MemoryDisplay : public Display {
   std::vector<Event> pending_;
   PointerState pointer_;
   bool breakDown_ = false;
+  static constexpr int kPollLimit = 10'000'000;
+  int pollsSinceWait_ = 0;
 };
 
 }  // namespace display

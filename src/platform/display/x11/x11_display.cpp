@@ -143,6 +143,7 @@ bool X11Display::setUp(std::string& error) {
   Bool detectable = False;
   XkbSetDetectableAutoRepeat(x_, True, &detectable);
   noteKeyCodes();
+  selectScreenInput();
   endSessionFd();
   return !lost_;
 }
@@ -221,9 +222,14 @@ bool X11Display::await(int milliseconds, const Judge& judge) {
 }
 
 void X11Display::translate(XEvent& raw) {
+  if (raw.type == GenericEvent) {
+    translateScreenInput(raw.xcookie);
+    return;
+  }
   if (raw.type == MappingNotify) {
     XRefreshKeyboardMapping(&raw.xmapping);
     if (raw.xmapping.request == MappingKeyboard) noteKeyCodes();
+    if (raw.xmapping.request == MappingPointer) noteButtonMapping();
     return;
   }
   const NativeWindow id = NativeWindow(raw.xany.window);

@@ -13,6 +13,9 @@ inline constexpr EventKind kExposeEvent = EventKind::Expose;
 #include <X11/Xutil.h>
 #include <X11/Xft/Xft.h>
 
+#include <algorithm>
+#include <array>
+#include <bitset>
 #include <deque>
 #include <functional>
 #include <map>
@@ -75,6 +78,7 @@ class X11Display final : public Display {
   int textWidth(std::string_view text) override { return font_.width(text); }
   bool nextEvent(Event& event) override;
   void waitForEvent(int microseconds) override;
+  bool seesInputAnywhere() override { return xiOpcode_ >= 0; }
   PointerState queryPointer() override;
   bool breakKeyDown() override;
   void grabPointer(NativeWindow window) override;
@@ -125,6 +129,11 @@ class X11Display final : public Display {
   FrameExtents readFrameExtents(::Window window);
   void noteFrameExtents(NativeWindow window, WindowState& state);
   void noteKeyCodes();
+  void selectScreenInput();
+  void noteButtonMapping();
+  void translateScreenInput(XGenericEventCookie& cookie);
+  void noteScreenButton(int button, bool down);
+  void noteScreenKey(KeyCode code, bool down);
   XftColor xftColor(Color color) const;
   XImage* makeImage(int width, int height, const Pixel* pixels);
   void setForeground(Color color);
@@ -144,6 +153,12 @@ class X11Display final : public Display {
   X11Atoms atoms_{};
   std::vector<KeyCode> pauseKeys_;
   std::vector<KeyCode> controlKeys_;
+  // Input anywhere on the screen: XInput's opcode, -1 without XInput 2.2.
+  int xiOpcode_ = -1;
+  std::vector<unsigned char> buttonMap_;  // device button - 1 -> pointer button
+  std::array<int, 4> buttonsHeld_{};      // by pointer button, how many devices hold it
+  std::bitset<256> keysDown_;             // of pauseKeys_ and controlKeys_
+  bool screenBreak_ = false;
   std::map<NativeWindow, WindowState> windows_;
   std::deque<Event> queue_;
   // The buttons as last asked of the server; the same answer serves every

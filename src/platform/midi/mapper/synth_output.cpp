@@ -5,31 +5,16 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "platform/midi/mapper/jack_output.h"
 #include "platform/midi/mapper/synth_gain.h"
+#include "platform/midi/mapper/synth_sound.h"
 
 namespace platform {
 namespace {
-
-const char* const soundFonts[] = {
-    "/usr/share/sounds/sf2/default-GM.sf2",
-    "/usr/share/sounds/sf3/default-GM.sf3",
-    "/usr/share/sounds/sf2/TimGM6mb.sf2",
-    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
-};
-
-std::string firstSoundFont() {
-  for (const char* path : soundFonts) {
-    std::error_code error;
-    if (std::filesystem::is_regular_file(path, error)) return path;
-  }
-  return {};
-}
 
 class SynthOutput : public MidiDevice {
  public:
@@ -42,9 +27,7 @@ class SynthOutput : public MidiDevice {
     if (!settings_) return false;
     fluid_settings_setint(settings_, "synth.lock-memory", 0);
     fluid_settings_setint(settings_, "audio.realtime-prio", 0);
-    // The chorus would make some programs three times louder than the
-    // rest and leave full volume quiet for all (see synth_gain.h).
-    fluid_settings_setint(settings_, "synth.chorus.active", 0);
+    setSynthEffects(settings_);
     // Each period wakes the audio threads: 64 frames cost a sixth of a core
     // while nothing plays, 512 frames (12 ms) a twenty-fifth, and a note
     // still sounds well within 50 ms of its send.

@@ -1,0 +1,16 @@
+#pragma once
+// How the built-in synthesizer sounds, alike when it plays and when a tune is
+// rendered to a file: its SoundFont and its effects. Its gain at full volume
+// is in synth_gain.h.
+
+#include <fluidsynth.h>
+
+#include <string>
+
+namespace platform {
+
+// The first General MIDI SoundFont installed; empty when there is none.
+std::string firstSoundFont();
+void setSynthEffects(fluid_settings_t* settings);
+
+}  // namespace platform

@@ -1,0 +1,170 @@
+#include "render/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <iterator>
+#include <random>
+
+#include "render/quoted.h"
+
+namespace {
+
+constexpr std::size_t kBufferSize = 1 << 16;
+constexpr int kNameTries = 100;
+
+// The temporary that a signal ending the program must not leave behind. A
+// signal the program was started to ignore stays ignored.
+std::string pendingTemporary;
+volatile std::sig_atomic_t temporaryPending = 0;
+const int endingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction savedActions[std::size(endingSignals)];
+
+void removeTemporaryAndEnd(int signal) {
+  if (temporaryPending) unlink(pendingTemporary.c_str());
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+void watchSignals(const std::string& temporary) {
+  pendingTemporary = temporary;
+  temporaryPending = 1;
+  struct sigaction action {};
+  action.sa_handler = removeTemporaryAndEnd;
+  sigemptyset(&action.sa_mask);
+  for (std::size_t i = 0; i < std::size(endingSignals); ++i) {
+    sigaction(endingSignals[i], nullptr, &savedActions[i]);
+    if (savedActions[i].sa_handler != SIG_IGN) sigaction(endingSignals[i], &action, nullptr);
+  }
+}
+
+void unwatchSignals() {
+  for (std::size_t i = 0; i < std::size(endingSignals); ++i) sigaction(endingSignals[i], &savedActions[i], nullptr);
+  temporaryPending = 0;
+}
+
+// The folder part of the path, with its slash: empty for a bare name.
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string randomSuffix() {
+  static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  static std::random_device device;
+  std::uniform_int_distribution<int> pick(0, int(sizeof letters) - 2);
+  std::string suffix;
+  for (int i = 0; i < 8; ++i) suffix += letters[pick(device)];
+  return suffix;
+}
+
+}  // namespace
+
+OutputFile::~OutputFile() {
+  if (fd_ >= 0) close(fd_);
+  if (!temporary_.empty()) {
+    unlink(temporary_.c_str());
+    unwatchSignals();
+  }
+}
+
+bool OutputFile::fail(const std::string& what) {
+  if (error_.empty()) error_ = what;
+  return false;
+}
+
+bool OutputFile::failErrno(const std::string& what) {
+  return fail(what + ": " + std::strerror(errno));
+}
+
+bool OutputFile::open(const std::string& path) {
+  path_ = path;
+  const std::string name = quoted(path);
+  if (path.empty() || path.back() == '/') return fail(name + " names no file");
+  // rename() would put the file in place of a symbolic link or a device
+  // node, which is never what was meant; it follows neither.
+  struct stat status {};
+  if (lstat(path.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) return fail(name + " is a folder");
+    if (S_ISLNK(status.st_mode)) return fail(name + " is a symbolic link; it is left as it is");
+    if (!S_ISREG(status.st_mode)) return fail(name + " is not a regular file");
+  } else if (errno != ENOENT) {
+    return failErrno("cannot write " + name);
+  }
+  // The temporary is ours alone: made new, never an existing file or link.
+  for (int tries = 0; fd_ < 0; ++tries) {
+    const std::string candidate = folderOf(path) + ".tonebell-" + randomSuffix() + ".tmp";
+    fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd_ >= 0) {
+      temporary_ = candidate;
+    } else if (errno != EEXIST || tries == kNameTries) {
+      return failErrno("cannot write " + name);
+    }
+  }
+  watchSignals(temporary_);
+  buffer_.reserve(kBufferSize);
+  return true;
+}
+
+bool OutputFile::flush() {
+  std::size_t done = 0;
+  while (done < buffer_.size()) {
+    const ssize_t count = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return failErrno("cannot write " + quoted(path_));
+    done += std::size_t(count);
+  }
+  written_ += buffer_.size();
+  buffer_.clear();
+  return true;
+}
+
+bool OutputFile::write(const void* bytes, std::size_t count) {
+  if (fd_ < 0 || !error_.empty()) return false;
+  const auto* from = static_cast<const unsigned char*>(bytes);
+  while (count > 0) {
+    const std::size_t room = kBufferSize - buffer_.size();
+    const std::size_t part = count < room ? count : room;
+    buffer_.insert(buffer_.end(), from, from + part);
+    from += part;
+    count -= part;
+    if (buffer_.size() == kBufferSize && !flush()) return false;
+  }
+  return true;
+}
+
+bool OutputFile::writeAt(std::uint64_t offset, const void* bytes, std::size_t count) {
+  if (fd_ < 0 || !error_.empty() || !flush()) return false;
+  const auto* from = static_cast<const unsigned char*>(bytes);
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t n = pwrite(fd_, from + done, count - done, off_t(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return failErrno("cannot write " + quoted(path_));
+    done += std::size_t(n);
+  }
+  return true;
+}
+
+bool OutputFile::commit() {
+  if (fd_ < 0 || !error_.empty() || !flush()) return false;
+  if (fsync(fd_) != 0) return failErrno("cannot write " + quoted(path_));
+  const int fd = fd_;
+  fd_ = -1;
+  if (close(fd) != 0) return failErrno("cannot write " + quoted(path_));
+  if (rename(temporary_.c_str(), path_.c_str()) != 0) return failErrno("cannot write " + quoted(path_));
+  temporary_.clear();
+  unwatchSignals();
+  // The new name on disk too; the file is whole either way.
+  const std::string folderPath = folderOf(path_);
+  const int folder = ::open(folderPath.empty() ? "." : folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    fsync(folder);
+    close(folder);
+  }
+  return true;
+}

@@ -1,0 +1,117 @@
+#include "render/render.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "platform/dos/read_retrying.h"
+#include "player/card_line_reader.h"
+#include "render/card_timeline.h"
+#include "render/midi_file_writer.h"
+#include "render/output_file.h"
+#include "render/quoted.h"
+#include "render/wav_renderer.h"
+
+namespace Render {
+namespace {
+
+constexpr std::size_t kLeftOutShown = 40;
+
+int report(int status, const std::string& message) {
+  std::fprintf(stderr, "tonebell: %s\n", message.c_str());
+  return status;
+}
+
+// The card file opens as Lecture opens it: only a regular file counts, and a
+// FIFO in its place cannot hang the open.
+class CardSource {
+ public:
+  ~CardSource() {
+    if (fd_ >= 0) close(fd_);
+  }
+
+  // 0, or the exit status, with the line to report.
+  int open(const std::string& path, std::string& error) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd_ < 0 && errno == ENOENT) {
+      error = "no card file " + quoted(path);
+      return kMissingCard;
+    }
+    if (fd_ < 0) {
+      error = "cannot open " + quoted(path) + ": " + std::strerror(errno);
+      return kCardUnreadable;
+    }
+    struct stat status {};
+    if (fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
+      error = quoted(path) + " is not a card file: not a regular file";
+      return kMissingCard;
+    }
+    if (fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK) != 0) {
+      error = "cannot open " + quoted(path) + ": " + std::strerror(errno);
+      return kCardUnreadable;
+    }
+    return 0;
+  }
+
+  int read(char* buffer, int size) {
+    const ssize_t count = platform::readRetrying(fd_, buffer, std::size_t(size));
+    if (count < 0) readError_ = errno;
+    return static_cast<int>(count);
+  }
+
+  int readError() const { return readError_; }
+
+ private:
+  int fd_ = -1;
+  int readError_ = 0;
+};
+
+std::string leftOutText(const std::string& leftOut) {
+  if (leftOut.size() <= kLeftOutShown) return quoted(leftOut);
+  return quoted(leftOut.substr(0, kLeftOutShown)) + "... (" + std::to_string(leftOut.size()) + " characters)";
+}
+
+}  // namespace
+
+int run(Format format, const std::string& outputPath, const std::string& cardPath) {
+  CardSource card;
+  std::string error;
+  if (const int status = card.open(cardPath, error)) return report(status, error);
+
+  OutputFile output;
+  if (!output.open(outputPath)) return report(kOutputFailed, output.error());
+  std::unique_ptr<TuneWriter> writer;
+  if (format == Format::Midi) {
+    auto midi = std::make_unique<MidiFileWriter>(output);
+    if (!midi->start()) return report(kOutputFailed, midi->error());
+    writer = std::move(midi);
+  } else {
+    auto wav = std::make_unique<WavRenderer>(output);
+    if (!wav->start()) return report(kOutputFailed, wav->error());
+    writer = std::move(wav);
+  }
+
+  CardLineReader reader([&card](char* buffer, int size) { return card.read(buffer, size); });
+  const CardTimes times = timeCard(reader, *writer);
+  switch (times.end) {
+    case CardEnd::ReadFailed:
+      return report(kCardUnreadable, "cannot read " + quoted(cardPath) + ": " + std::strerror(card.readError()));
+    case CardEnd::WriterFailed: return report(kOutputFailed, writer->error());
+    case CardEnd::Whole:
+    case CardEnd::MissingLineEnd: break;
+  }
+  if (!writer->finish(times.millis)) return report(kOutputFailed, writer->error());
+  if (!output.commit()) return report(kOutputFailed, output.error());
+  if (times.end == CardEnd::MissingLineEnd) {
+    return report(kMissingLineEnd, quoted(cardPath) + ": the last line has no line end, so " + leftOutText(times.leftOut) +
+                                       " was left out; the lines before it are in " + quoted(outputPath));
+  }
+  return 0;
+}
+
+}  // namespace Render

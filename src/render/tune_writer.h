@@ -1,0 +1,18 @@
+#pragma once
+// Where a rendered tune goes: the messages of the card, each with its moment
+// in milliseconds from the start of the tune, in order, then its end.
+
+#include <cstdint>
+#include <string>
+
+#include "player/midi_short_message.h"
+
+class TuneWriter {
+ public:
+  virtual ~TuneWriter() = default;
+  // False once the writer can go no further; error() says why.
+  virtual bool add(std::uint64_t millis, const MidiShortMessage& message) = 0;
+  // The last note was released at millis.
+  virtual bool finish(std::uint64_t millis) = 0;
+  virtual std::string error() const = 0;
+};

@@ -1,0 +1,104 @@
+#include "render/wav_renderer.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/midi/mapper/quiet.h"
+#include "platform/midi/mapper/synth_gain.h"
+#include "platform/midi/mapper/synth_sound.h"
+#include "render/quoted.h"
+
+namespace {
+
+constexpr std::uint32_t kChannels = 2;
+constexpr std::uint32_t kFrameBytes = kChannels * 2;
+constexpr std::uint32_t kHeaderBytes = 44;
+// The RIFF chunk's size, 36 bytes more than the samples, is 32 bits.
+constexpr std::uint64_t kMostFrames = (0xFFFFFFFFull - (kHeaderBytes - 8)) / kFrameBytes;
+constexpr int kBlockFrames = 4096;
+
+void putLittleEndian(unsigned char* out, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+void putHeader(unsigned char* out, std::uint32_t sampleBytes) {
+  const unsigned char layout[kHeaderBytes] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E',
+                                              'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 0, 0,
+                                              0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 0,
+                                              'd', 'a', 't', 'a', 0, 0, 0, 0};
+  std::copy(layout, layout + kHeaderBytes, out);
+  putLittleEndian(out + 4, sampleBytes + kHeaderBytes - 8, 4);
+  putLittleEndian(out + 22, kChannels, 2);
+  putLittleEndian(out + 24, WavRenderer::kSampleRate, 4);
+  putLittleEndian(out + 28, WavRenderer::kSampleRate * kFrameBytes, 4);
+  putLittleEndian(out + 32, kFrameBytes, 2);
+  putLittleEndian(out + 40, sampleBytes, 4);
+}
+
+}  // namespace
+
+WavRenderer::~WavRenderer() {
+  if (synth_) delete_fluid_synth(synth_);
+  if (settings_) delete_fluid_settings(settings_);
+}
+
+bool WavRenderer::fail(const std::string& what) {
+  if (error_.empty()) error_ = what;
+  return false;
+}
+
+bool WavRenderer::start() {
+  platform::silenceSoundLibraries();
+  const std::string font = platform::firstSoundFont();
+  if (font.empty()) return fail("no General MIDI SoundFont is installed (such as timgm6mb-soundfont)");
+  settings_ = new_fluid_settings();
+  if (!settings_) return fail("the synthesizer cannot start");
+  fluid_settings_setnum(settings_, "synth.sample-rate", kSampleRate);
+  fluid_settings_setint(settings_, "synth.lock-memory", 0);
+  platform::setSynthEffects(settings_);
+  synth_ = new_fluid_synth(settings_);
+  if (!synth_) return fail("the synthesizer cannot start");
+  if (fluid_synth_sfload(synth_, font.c_str(), 1) == FLUID_FAILED) return fail("cannot load the SoundFont " + quoted(font));
+  // The program always sets its MIDI output to full volume.
+  fluid_synth_set_gain(synth_, static_cast<float>(platform::loudestCleanGain(font)));
+  unsigned char header[kHeaderBytes];
+  putHeader(header, 0);
+  return file_.write(header, sizeof header);
+}
+
+bool WavRenderer::renderUntil(std::uint64_t frame) {
+  std::int16_t samples[kBlockFrames * kChannels];
+  unsigned char bytes[kBlockFrames * kFrameBytes];
+  while (frames_ < frame) {
+    const int count = static_cast<int>(std::min<std::uint64_t>(kBlockFrames, frame - frames_));
+    fluid_synth_write_s16(synth_, count, samples, 0, int(kChannels), samples, 1, int(kChannels));
+    for (int i = 0; i < count * int(kChannels); ++i) {
+      putLittleEndian(bytes + 2 * i, static_cast<std::uint16_t>(samples[i]), 2);
+    }
+    if (!file_.write(bytes, std::size_t(count) * kFrameBytes)) return false;
+    frames_ += std::uint64_t(count);
+  }
+  return true;
+}
+
+bool WavRenderer::add(std::uint64_t millis, const MidiShortMessage& message) {
+  if (frameOf(millis + kTailMillis) > kMostFrames) return fail("the tune is too long for a WAV file");
+  if (!renderUntil(frameOf(millis))) return false;
+  const int channel = message.status & 0x0F;
+  switch (message.status & 0xF0) {
+    case 0xC0: fluid_synth_program_change(synth_, channel, message.data1); break;
+    case 0x90: fluid_synth_noteon(synth_, channel, message.data1, message.data2); break;
+    case 0x80: fluid_synth_noteoff(synth_, channel, message.data1); break;
+  }
+  return true;
+}
+
+bool WavRenderer::finish(std::uint64_t millis) {
+  if (frameOf(millis + kTailMillis) > kMostFrames) return fail("the tune is too long for a WAV file");
+  if (!renderUntil(frameOf(millis + kTailMillis))) return false;
+  unsigned char header[kHeaderBytes];
+  putHeader(header, static_cast<std::uint32_t>(frames_ * kFrameBytes));
+  return file_.writeAt(0, header, sizeof header);
+}
+
+std::string WavRenderer::error() const { return error_.empty() ? file_.error() : error_; }
