@@ -1,7 +1,8 @@
 // Types one key through the XTest extension, as xdotool does, and prints the
-// JACK frame at which its press went to the X server: the moment is read on
-// JACK's own clock (jack_get_time) right before the press, so a note-on's
-// frame at a recorder and the key lie on one clock.
+// JACK frame at which its press went to the X server, and that moment's
+// microseconds: the moment is read on JACK's own clock (jack_get_time)
+// right before the press, so a note-on's frame at a recorder and the key
+// lie on one clock.
 //   key_frame KEYSYM   (as xdotool names keys: l, Escape, ...)
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
   std::this_thread::sleep_for(std::chrono::milliseconds(12));  // xdotool's pause between press and release
   XTestFakeKeyEvent(x, key, False, CurrentTime);
   XSync(x, False);
-  std::printf("%u\n", frame);
+  std::printf("%u %llu\n", frame, static_cast<unsigned long long>(pressed));
   jack_client_close(clock);
   XCloseDisplay(x);
   return 0;
