@@ -1,7 +1,5 @@
 #include "jack_sender.h"
 
-#include <jack/midiport.h>
-
 #include <chrono>
 #include <cstdio>
 #include <thread>

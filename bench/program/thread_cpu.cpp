@@ -8,6 +8,7 @@
 // Prints per PID: PID, percent of one core, main-thread wake-ups per second.
 #include <dirent.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
