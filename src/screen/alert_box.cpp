@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "main_window/class_registry.h"
+#include "main_window/main_window.h"
 #include "main_window/window_delivery.h"
 #include "platform/win/win.h"
 #include "screen/alert_labels.h"
@@ -44,14 +45,14 @@ HICON iconOf(int kind) {
   }
 }
 
+// Centred on the monitor that holds the main window; the whole screen when
+// there is one monitor.
 AlertMetrics currentMetrics() {
   const DWORD units = GetDialogBaseUnits();
-  return {LOWORD(units),
-          HIWORD(units),
-          GetSystemMetrics(SM_CXICON),
-          GetSystemMetrics(SM_CYICON),
-          GetSystemMetrics(SM_CXSCREEN),
-          GetSystemMetrics(SM_CYSCREEN)};
+  MONITORINFO monitor;
+  monitor.monitor = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  GetMonitorInfo(MonitorFromWindow(MainWindow::handle(), MONITOR_DEFAULTTONEAREST), &monitor);
+  return {LOWORD(units), HIWORD(units), GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), monitor.monitor};
 }
 
 // A line or label wider in the real font than its characters at the average

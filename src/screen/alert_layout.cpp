@@ -32,8 +32,8 @@ AlertLayout layOutAlert(const AlertSizes& sizes, const AlertMetrics& m) {
     layout.buttons.push_back({left, buttonTop, left + labelWidth * bw, buttonTop + bh + 8});
   }
 
-  const int left = (m.screenWidth - clientWidth) / 2;
-  const int top = (m.screenHeight - clientHeight) / 2;
+  const int left = m.monitor.left + (m.monitor.right - m.monitor.left - clientWidth) / 2;
+  const int top = m.monitor.top + (m.monitor.bottom - m.monitor.top - clientHeight) / 2;
   layout.client = {left, top, left + clientWidth, top + clientHeight};
   layout.window = {left - kAlertFrame, top - kAlertFrame, left + clientWidth + kAlertFrame,
                    top + clientHeight + kAlertFrame};

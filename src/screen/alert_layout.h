@@ -10,8 +10,7 @@ struct AlertMetrics {
   int baseHeight = 0;  // its character height
   int iconWidth = 0;
   int iconHeight = 0;
-  int screenWidth = 0;
-  int screenHeight = 0;
+  RECT monitor;  // the one the alert is centred on, screen coordinates
 };
 
 struct AlertSizes {

@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   // A font from 1 × 6 to 32 × 69 pixels, icons up to 64 pixels square and
   // any screen up to 4080 pixels a side.
   const AlertMetrics metrics{1 + bytes[3] % 32, 6 + bytes[4] % 64, bytes[5] % 65, bytes[5] % 65,
-                             16 * bytes[6], 16 * bytes[7]};
+                             {0, 0, 16 * bytes[6], 16 * bytes[7]}};
   const AlertSizes sizes{int(text.lines.size()), text.longestLine, labels.longestLabel, int(labels.labels.size()),
                          (bytes[2] & 1) != 0};
   checkLayout(sizes, metrics, layOutAlert(sizes, metrics));

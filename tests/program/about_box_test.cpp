@@ -73,4 +73,30 @@ TEST(AboutBox, ShowsNameAndAddressWithOneButtonAndLeavesTheConsole) {
   EXPECT_EQ(differing, 0u) << "the screen under the box is back as it was";
 }
 
+// On two monitors the box is centred on the one that holds the main window,
+// not on the primary one nor across both.
+TEST(AboutBox, CentredOnTheMonitorOfTheMainWindow) {
+  testing_support::DesktopFixture fixture(1280, 480);
+  auto& screen = fixture.screen();
+  screen.setMonitors({{640, 0, 640, 480}, {0, 0, 640, 480}});
+  ProgramClasses::registerAll(1);
+  MainWindow::open();
+  TextConsole::setUp(MainWindow::handle(), MainWindow::surface());
+  display::Rect box;
+  const std::uint32_t start = screen.millis();
+  screen.call(start + 100, [&] {
+    const display::MemoryWindow* alert = screen.topPopup();
+    ASSERT_NE(alert, nullptr);
+    box = alert->area;
+  });
+  screen.keyPress(start + 200, VK_RETURN, 13);
+  AboutBox();
+  const int centreX = box.x + box.width / 2;
+  const int centreY = box.y + box.height / 2;
+  EXPECT_GE(centreX, 319);
+  EXPECT_LE(centreX, 321);
+  EXPECT_GE(centreY, 239);
+  EXPECT_LE(centreY, 241);
+}
+
 }  // namespace

@@ -98,6 +98,52 @@ TEST_F(CardPlaybackTest, PlaysEveryCardLineThenWaitsForAStop) {
   EXPECT_EQ(TextConsole::printPosition().y, 0);
 }
 
+// While the tune plays nothing repaints, and the window keeps its pixels:
+// what was echoed before the window was uncovered or resized is all there
+// afterwards, in the final wait too.
+TEST_F(CardPlaybackTest, UncoveringOrResizingWhilePlayingErasesNothing) {
+  writeCard("abcdefghijklmnopqrst\n");
+  auto& screen = fixture.screen();
+  POINT origin{0, 0};
+  ClientToScreen(MainWindow::handle(), &origin);
+  RECT client;
+  GetClientRect(MainWindow::handle(), &client);
+  const display::Rect area = screen.windows().front().area;
+  std::vector<display::Pixel> echoed;
+  const auto pixels = [&] {
+    std::vector<display::Pixel> out;
+    for (int y = 0; y < client.bottom; ++y)
+      for (int x = 0; x < client.right; ++x) out.push_back(screen.pixel(origin.x + x, origin.y + y));
+    return out;
+  };
+  const auto lost = [&] {
+    const std::vector<display::Pixel> now = pixels();
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < echoed.size(); ++i) count += echoed[i] != 0xFFFFFFFFu && now[i] != echoed[i];
+    return count;
+  };
+  std::size_t lostPlaying = 99;
+  std::size_t lostWaiting = 99;
+  screen.call(start + 1000, [&] {
+    echoed = pixels();
+    EXPECT_FALSE(consoleBlank()) << "something was echoed";
+  });
+  screen.expose(start + 1010, {area.x, area.y, area.width, area.height});
+  screen.resize(start + 1020, area.width + 20, area.height + 5);
+  screen.resize(start + 1030, area.width, area.height);
+  screen.call(start + 2000, [&] { lostPlaying = lost(); });
+  screen.call(start + 5000, [&] { echoed = pixels(); });
+  screen.expose(start + 5010, {area.x, area.y, area.width, area.height});
+  screen.resize(start + 5020, area.width + 20, area.height + 5);
+  screen.resize(start + 5030, area.width, area.height);
+  screen.call(start + 6000, [&] { lostWaiting = lost(); });
+  screen.keyPress(start + 7000, VK_ESCAPE, 27);
+  CardPlayback();
+  EXPECT_EQ(lostPlaying, 0u);
+  EXPECT_EQ(lostWaiting, 0u) << "in the final wait";
+  EXPECT_TRUE(consoleBlank()) << "the end of the tune still clears";
+}
+
 TEST_F(CardPlaybackTest, EscSkipsTheRestOfOneCardLineOnly) {
   writeCard("abcdefgh\nxy\n");
   fixture.screen().keyPress(start + 10, VK_ESCAPE, 27);

@@ -134,3 +134,41 @@ TEST(StartUp, DraggedThumbStaysWhereDroppedAndArrowsDoNothing) {
   screen.closeRequest(700);
   EXPECT_EQ(program.run(), 0);
 }
+
+// The thumb follows the pointer pixel for pixel: a drag of d pixels along a
+// track of t pixels drops it at d * 1000 / t, on either bar.
+TEST(StartUp, DraggedThumbFollowsThePointerExactly) {
+  struct Drag {
+    int bar;
+    int pixels;
+  };
+  for (const Drag drag : {Drag{SB_VERT, 1}, Drag{SB_VERT, 30}, Drag{SB_HORZ, 1}, Drag{SB_HORZ, 30}}) {
+    SCOPED_TRACE(std::string(drag.bar == SB_VERT ? "vertical" : "horizontal") + " by " +
+                 std::to_string(drag.pixels));
+    ProgramRun program;
+    auto& screen = program.screen();
+    int expected = -1;
+    screen.call(50, [&] {
+      RECT client;
+      GetClientRect(MainWindow::handle(), &client);
+      const bool vertical = drag.bar == SB_VERT;
+      // Arrows and thumb are as long as the bar is thick, 16 pixels.
+      const int track = (vertical ? client.bottom : client.right) - 3 * 16;
+      expected = drag.pixels * 1000 / track;
+      const int left = program.clientLeft();
+      const int top = program.clientTop();
+      // The middle of the thumb at position 0, just after the first arrow.
+      const int x = vertical ? left + client.right + 8 : left + 24;
+      const int y = vertical ? top + 24 : top + client.bottom + 8;
+      const int dx = vertical ? 0 : drag.pixels;
+      const int dy = vertical ? drag.pixels : 0;
+      screen.pointerMove(100, x, y);
+      screen.buttonDown(110, display::Button::Left, x, y);
+      screen.pointerMove(120, x + dx, y + dy);
+      screen.buttonUp(130, display::Button::Left, x + dx, y + dy);
+    });
+    screen.call(300, [&] { EXPECT_EQ(GetScrollPos(MainWindow::handle(), drag.bar), expected); });
+    screen.closeRequest(400);
+    EXPECT_EQ(program.run(), 0);
+  }
+}

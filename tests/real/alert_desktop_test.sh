@@ -49,6 +49,10 @@ if [ -n "$1" ]; then
   check "the About box lies above the main window" '[ "$(stacking "$id")" = "$id $frame " ]'
   check "the About box has no title bar: the window manager leaves it alone" \
     '! xprop -root _NET_CLIENT_LIST | grep -q "$(printf "%#x" "$id")"'
+  check "the About box says whose it is: its class, its main window, its name" \
+    'xprop -id "$id" WM_CLASS | grep -q "\"tonebell\", \"Tonebell\"" &&
+     [ "$(xprop -id "$id" WM_TRANSIENT_FOR | sed -n "s/.*window id # //p")" = "$(printf "%#x" "$main")" ] &&
+     xprop -id "$id" _NET_WM_NAME | grep -q "Vexalune : Tonebell 1"'
   check "the About box is light grey inside its frame" \
     '[ "$(pixel "$work/open.png" $((x + 6)) $((y + 6)))" = "srgb(192,192,192)" ]'
   xdotool key Return

@@ -26,7 +26,10 @@ geometry() {
 check "the frame lies at (10, 100), 400 x 400" '[ "$(geometry "$frame")" = "10 100 400 400" ]'
 check "the caption is the program's" \
   'xprop -id "$main" _NET_WM_NAME | grep -q "= \"Vexalune : Tonebell 1\""'
-check "the window has its icon" 'xprop -id "$main" _NET_WM_ICON | grep -q "Icon (32 x 32)"'
+check "the window has its icon at 16, 32, 48, 64 and 128 pixels" \
+  '[ "$(xprop -id "$main" _NET_WM_ICON | sed -n "s/.*Icon (\([0-9]*\) x .*/\1/p" | tr "\n" " ")" = "16 32 48 64 128 " ]'
+check "the window tells its process and machine" \
+  'xprop -id "$main" _NET_WM_PID | grep -q "= $program\$" && xprop -id "$main" WM_CLIENT_MACHINE | grep -q "\"$(uname -n)\""'
 
 # Below the menu bar, the first row holds the hint from its left edge on,
 # and the rest of the client area is white.

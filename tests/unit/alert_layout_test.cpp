@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr AlertMetrics kMetrics{8, 16, 32, 32, 640, 480};
+constexpr AlertMetrics kMetrics{8, 16, 32, 32, {0, 0, 640, 480}};
 
 void expectRect(const RECT& r, int left, int top, int width, int height, const char* what) {
   EXPECT_EQ(r.left, left) << what;
@@ -24,6 +24,15 @@ TEST(AlertLayout, TheMissingFileAlert) {
   expectRect(layout.text, 52, 8, 232, 32, "text");
   ASSERT_EQ(layout.buttons.size(), 1u);
   expectRect(layout.buttons[0], 118, 48, 48, 24, "button");
+}
+
+TEST(AlertLayout, CentredOnItsMonitor) {
+  AlertMetrics right = kMetrics;
+  right.monitor = {640, 0, 1280, 480};
+  const AlertLayout layout = layOutAlert({2, 28, 4, 1, true}, right);
+  expectRect(layout.client, 640 + 174, 192, 292, 96, "client");
+  expectRect(layout.window, 640 + 170, 188, 300, 104, "window");
+  expectRect(layout.buttons[0], 118, 48, 48, 24, "button, in the client area");
 }
 
 TEST(AlertLayout, OneLineSitsHalfARowLower) {

@@ -3,9 +3,11 @@
 add_library(tonebell_x11_test_support STATIC
   ${CMAKE_CURRENT_LIST_DIR}/x_servers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/x_probe.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/x_framing_manager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/x11_fixture.cpp)
 target_include_directories(tonebell_x11_test_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(tonebell_x11_test_support PUBLIC tonebell_display_x11 PkgConfig::X11 GTest::gtest)
+pkg_check_modules(XPROBE REQUIRED IMPORTED_TARGET xfixes xcursor)
+target_link_libraries(tonebell_x11_test_support PUBLIC tonebell_display_x11 PkgConfig::X11 PkgConfig::XPROBE GTest::gtest)
 
 file(GLOB x11_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*_test.cpp)
 foreach(source ${x11_tests})

@@ -1,6 +1,7 @@
 // Drawing on a real server: the font's metrics, text whose measured width
 // is the width it draws (checked on a screenshot), the substitute box,
-// clipping, and pixels read, written, copied and put.
+// clipping, pixels copied and put, and what the window keeps when it is
+// covered or resized.
 
 #include <algorithm>
 #include <sstream>
@@ -51,7 +52,12 @@ class Drawing : public WithoutWindowManager {
     window = openTopLevel(kWindow);
     screen->fillRect(window, {0, 0, kWindow.width, kWindow.height}, kWhite);
   }
-  Pixel at(int x, int y) { return screen->readPixels(window, {x, y, 1, 1})[0]; }
+  // What the server shows, once it has done what was sent.
+  std::vector<Pixel> shown(const Rect& r) {
+    settle();
+    return probe->pixels(window, r.x, r.y, r.width, r.height);
+  }
+  Pixel at(int x, int y) { return shown({x, y, 1, 1}).at(0); }
   display::NativeWindow window = 0;
 };
 
@@ -140,7 +146,7 @@ TEST_F(Drawing, BytesWithoutCharacterShowAnOutlinedBox) {
 
   const display::FontMetrics metrics = screen->fontMetrics();
   screen->drawText(window, 10, 10, "\x81", kBlack, true, kWhite, false, {0, 0, 100, 60});
-  const std::vector<Pixel> cell = screen->readPixels(window, {10, 10, average, metrics.height});
+  const std::vector<Pixel> cell = shown({10, 10, average, metrics.height});
   const auto dark = [&](int i, int j) { return cell[std::size_t(j * average + i)] == 0xFF000000u; };
   const int baseline = metrics.ascent - 1;
   int sides = 0;
@@ -153,11 +159,11 @@ TEST_F(Drawing, BytesWithoutCharacterShowAnOutlinedBox) {
 
 TEST_F(Drawing, TextIsClipped) {
   screen->drawText(window, 10, 10, "WWWW", kBlack, true, kWhite, true, {0, 0, 200, 200});
-  const std::vector<Pixel> full = screen->readPixels(window, {0, 0, 200, 40});
+  const std::vector<Pixel> full = shown({0, 0, 200, 40});
   screen->fillRect(window, {0, 0, 200, 40}, kRed);
   const Rect clip{20, 12, 10, 6};
   screen->drawText(window, 10, 10, "WWWW", kBlack, true, kWhite, true, clip);
-  const std::vector<Pixel> clipped = screen->readPixels(window, {0, 0, 200, 40});
+  const std::vector<Pixel> clipped = shown({0, 0, 200, 40});
   for (int j = 0; j < 40; ++j)
     for (int i = 0; i < 200; ++i) {
       const bool inside = i >= clip.x && i < clip.x + clip.width && j >= clip.y && j < clip.y + clip.height;
@@ -166,17 +172,11 @@ TEST_F(Drawing, TextIsClipped) {
     }
 }
 
-TEST_F(Drawing, PixelsRoundTripAndTransparentOnesStayUndrawn) {
+TEST_F(Drawing, PutPixelsLeaveTransparentOnesUndrawn) {
   screen->fillRect(window, {0, 0, 50, 50}, kRed);
   const std::vector<Pixel> icon = {0xFF0000FF, 0x00FFFFFF, 0xFF00FF00, 0x00000000};
   screen->putPixels(window, 5, 5, 2, 2, icon.data());
-  EXPECT_EQ(screen->readPixels(window, {5, 5, 2, 2}),
-            (std::vector<Pixel>{0xFF0000FF, 0xFFFF0000, 0xFF00FF00, 0xFFFF0000}));
-
-  const std::vector<Pixel> saved = screen->readPixels(window, {0, 0, 50, 50});
-  screen->fillRect(window, {0, 0, 50, 50}, kWhite);
-  screen->writePixels(window, {0, 0, 50, 50}, saved);
-  EXPECT_EQ(screen->readPixels(window, {0, 0, 50, 50}), saved);
+  EXPECT_EQ(shown({5, 5, 2, 2}), (std::vector<Pixel>{0xFF0000FF, 0xFFFF0000, 0xFF00FF00, 0xFFFF0000}));
 }
 
 TEST_F(Drawing, CopyMovesPixelsWithoutExposure) {
@@ -189,15 +189,6 @@ TEST_F(Drawing, CopyMovesPixelsWithoutExposure) {
   screen->copyArea(window, {0, 0, kWindow.width, kWindow.height}, 0, -kWindow.height / 2);
   for (const display::Event& event : collect(300))
     EXPECT_NE(event.kind, display::EventKind::Expose) << "a copy was reported as lost pixels";
-}
-
-TEST_F(WithoutWindowManager, PixelsOffTheScreenReadAsBlack) {
-  const auto window = openTopLevel({600, 440, 100, 100});
-  screen->fillRect(window, {0, 0, 100, 100}, kRed);
-  const std::vector<Pixel> pixels = screen->readPixels(window, {30, 30, 20, 20});
-  EXPECT_EQ(pixels[0], 0xFFFF0000u);    // (630, 470): on the screen
-  EXPECT_EQ(pixels[15], 0xFF000000u);   // (645, 470): off it
-  EXPECT_EQ(pixels[399], 0xFF000000u);  // (649, 489)
 }
 
 }  // namespace

@@ -62,8 +62,9 @@ TEST_F(LostScreen, KilledServerIsReportedOnceAndLeavesHarmlessCalls) {
   screen->fillRect(window, {0, 0, 10, 10}, {1, 2, 3});
   screen->drawText(window, 0, 0, "Fin", {}, true, {255, 255, 255}, true, {0, 0, 100, 100});
   screen->copyArea(window, {0, 0, 10, 10}, 0, 5);
-  screen->writePixels(popup, {0, 0, 1, 1}, {0xFFFFFFFF});
-  EXPECT_EQ(screen->readPixels(popup, {0, 0, 2, 1}), (std::vector<display::Pixel>{0xFF000000, 0xFF000000}));
+  const display::Pixel pixel = 0xFFFFFFFF;
+  screen->putPixels(popup, 0, 0, 1, 1, &pixel);
+  screen->setPointerShape(popup, display::PointerShape::Hidden);
   screen->setTitle(window, "gone");
   screen->grabPointer(popup);
   screen->ungrabPointer();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "x11_fixture.h"
+#include "x_framing_manager.h"
 
 namespace x11test {
 namespace {
@@ -84,6 +85,34 @@ TEST_F(WithoutWindowManager, FrameToldLateStillFitsTheOuterRectangle) {
   EXPECT_EQ(extents.left + extents.right + extents.top + extents.bottom, 31);
 }
 
+// A window manager that tells its frame only by framing the window: the
+// window is fitted from the frame's geometry before showWindow returns.
+TEST_F(WithoutWindowManager, FrameToldOnlyByReparentingFitsBeforeShowing) {
+  const FramingManager manager(xvfb.display());
+  ASSERT_TRUE(manager.running());
+  const auto window = openTopLevel(kMainFrame);
+  const unsigned long frame = probe->topLevelOf(window);
+  ASSERT_NE(frame, window) << "not framed";
+  const Geometry outer = probe->geometry(frame);
+  EXPECT_TRUE(sameRect({outer.x, outer.y, outer.width, outer.height}, kMainFrame))
+      << describe({outer.x, outer.y, outer.width, outer.height});
+  constexpr int side = FramingManager::kSide;
+  constexpr int caption = FramingManager::kCaption;
+  const Rect expected{kMainFrame.x + side, kMainFrame.y + caption, kMainFrame.width - 2 * side,
+                      kMainFrame.height - caption - side};
+  const Geometry client = probe->geometry(window);
+  EXPECT_TRUE(sameRect({client.x, client.y, client.width, client.height}, expected))
+      << describe({client.x, client.y, client.width, client.height});
+  EXPECT_TRUE(sameRect(screen->windowArea(window), expected)) << describe(screen->windowArea(window));
+  const display::FrameExtents extents = screen->frameExtents(window);
+  EXPECT_EQ(extents.left, side);
+  EXPECT_EQ(extents.right, side);
+  EXPECT_EQ(extents.top, caption);
+  EXPECT_EQ(extents.bottom, side);
+  for (const display::Event& event : collect(300))
+    EXPECT_NE(event.kind, EventKind::Configure) << "resized after showWindow returned: " << describe(event.rect);
+}
+
 TEST_F(WithOpenbox, WindowManagerReadsTitleClassProtocolsAndIcon) {
   const auto window = openTopLevel(kMainFrame);
   EXPECT_EQ(probe->bytes(window, "_NET_WM_NAME"), "Vexalune : Tonebell 1");
@@ -99,11 +128,20 @@ TEST_F(WithOpenbox, WindowManagerReadsTitleClassProtocolsAndIcon) {
   settle();
   EXPECT_EQ(probe->bytes(window, "WM_NAME"), "?ab?");
 
+  // The icon at every size desktops show, each image after its side twice.
   const display::Pixel icon[] = {0xFFFF0000, 0x00000000, 0xFF00FF00, 0x800000FF};
   screen->setIcon(window, 2, 2, icon);
   settle();
-  EXPECT_EQ(probe->values(window, "_NET_WM_ICON"),
-            (std::vector<unsigned long>{2, 2, 0xFFFF0000, 0x00000000, 0xFF00FF00, 0x800000FF}));
+  const std::vector<unsigned long> values = probe->values(window, "_NET_WM_ICON");
+  std::vector<unsigned long> sides;
+  for (std::size_t at = 0; at + 1 < values.size(); at += 2 + values[at] * values[at + 1]) {
+    ASSERT_EQ(values[at], values[at + 1]);
+    sides.push_back(values[at]);
+    const unsigned long side = values[at];
+    EXPECT_EQ(values[at + 2], 0xFFFF0000u) << "top-left at " << side;
+    EXPECT_EQ(values[at + 2 + side * side - 1], 0x800000FFu) << "bottom-right at " << side;
+  }
+  EXPECT_EQ(sides, (std::vector<unsigned long>{16, 32, 48, 64, 128}));
 }
 
 TEST_F(WithOpenbox, PopupSitsExactlyAtItsRectangleAboveTheFrames) {

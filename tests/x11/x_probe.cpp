@@ -1,8 +1,10 @@
 #include "x_probe.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xcursor/Xcursor.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 
 namespace x11test {
 namespace {
@@ -82,6 +84,74 @@ std::vector<unsigned long> Probe::values(unsigned long window, const std::string
   }
   if (data) XFree(data);
   return out;
+}
+
+std::vector<std::uint32_t> Probe::pixels(unsigned long window, int x, int y, int width, int height) {
+  std::vector<std::uint32_t> out;
+  XImage* image = XGetImage(as(x_), window, x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+  if (!image) return out;
+  for (int j = 0; j < height; ++j)
+    for (int i = 0; i < width; ++i) out.push_back(0xFF000000u | std::uint32_t(XGetPixel(image, i, j) & 0xFFFFFF));
+  XDestroyImage(image);
+  return out;
+}
+
+unsigned long Probe::cover(int x, int y, int width, int height) {
+  XSetWindowAttributes attributes = {};
+  attributes.override_redirect = True;
+  attributes.background_pixel = 0x00FF00;
+  const ::Window window = XCreateWindow(as(x_), root(), x, y, unsigned(width), unsigned(height), 0, CopyFromParent,
+                                        InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapRaised(as(x_), window);
+  XSync(as(x_), False);
+  return window;
+}
+
+void Probe::uncover(unsigned long window) {
+  XDestroyWindow(as(x_), window);
+  XSync(as(x_), False);
+}
+
+std::vector<unsigned long> Probe::pointerImageAt(int x, int y) {
+  std::vector<unsigned long> out;
+  int events = 0;
+  int errors = 0;
+  int major = 2;
+  int minor = 0;
+  if (!XFixesQueryExtension(as(x_), &events, &errors) || !XFixesQueryVersion(as(x_), &major, &minor)) return out;
+  XWarpPointer(as(x_), None, root(), 0, 0, 0, 0, x, y);
+  XSync(as(x_), False);
+  XFixesCursorImage* image = XFixesGetCursorImage(as(x_));
+  if (!image) return out;
+  out = {image->width, image->height};
+  out.insert(out.end(), image->pixels, image->pixels + std::size_t(image->width) * image->height);
+  XFree(image);
+  return out;
+}
+
+std::vector<unsigned long> Probe::themeArrowAt(int x, int y) {
+  const ::Window window = cover(x - 5, y - 5, 10, 10);
+  const Cursor arrow = XcursorLibraryLoadCursor(as(x_), "left_ptr");
+  XDefineCursor(as(x_), window, arrow);
+  std::vector<unsigned long> out = pointerImageAt(x, y);
+  uncover(window);
+  XFreeCursor(as(x_), arrow);
+  return out;
+}
+
+std::string Probe::hostName(unsigned long window) {
+  XTextProperty machine = {};
+  std::string out;
+  if (XGetWMClientMachine(as(x_), window, &machine) && machine.value) {
+    out.assign(reinterpret_cast<char*>(machine.value), machine.nitems);
+    XFree(machine.value);
+  }
+  return out;
+}
+
+unsigned long Probe::transientFor(unsigned long window) {
+  ::Window owner = 0;
+  return XGetTransientForHint(as(x_), window, &owner) ? owner : 0;
 }
 
 bool Probe::overrideRedirect(unsigned long window) {

@@ -3,6 +3,7 @@
 // window manager and the tools see them. Plain types only, so tests need no
 // Xlib header.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,20 @@ class Probe {
   // The property's raw bytes (format 8) or its 32-bit values (format 32).
   std::string bytes(unsigned long window, const std::string& property);
   std::vector<unsigned long> values(unsigned long window, const std::string& property);
+  // What the server shows of the window in the rectangle (window
+  // coordinates), as 0xFFRRGGBB, row by row.
+  std::vector<std::uint32_t> pixels(unsigned long window, int x, int y, int width, int height);
+  // A window of the probe's own over the rectangle (screen coordinates),
+  // shown at once; and its going.
+  unsigned long cover(int x, int y, int width, int height);
+  void uncover(unsigned long window);
+  // The pointer's image with the pointer put at (x, y) on the screen: width,
+  // height, then the pixels.
+  std::vector<unsigned long> pointerImageAt(int x, int y);
+  // The desktop's arrow as the probe's own window shows it, put at (x, y).
+  std::vector<unsigned long> themeArrowAt(int x, int y);
+  std::string hostName(unsigned long window);
+  unsigned long transientFor(unsigned long window);
   bool overrideRedirect(unsigned long window);
   bool viewable(unsigned long window);
   bool hasDeleteProtocol(unsigned long window);

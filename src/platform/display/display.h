@@ -60,7 +60,12 @@ struct WindowRequest {
   WindowKind kind = WindowKind::TopLevel;
   Rect outer;               // TopLevel: the frame's outer rectangle; Popup: the window itself
   std::string_view title;   // UTF-8
+  // A pop-up whose going uncovers nothing to repaint: what it covered comes
+  // back without an Expose.
+  bool savesUnder = false;
 };
+
+enum class PointerShape { Arrow, Hidden };
 
 enum class EventKind {
   KeyDown,
@@ -68,7 +73,7 @@ enum class EventKind {
   ButtonDown,
   ButtonUp,
   PointerMove,
-  Expose,         // rect lost its pixels
+  Expose,         // rect was uncovered: the window shows again what it held there
   Configure,      // the window's area on the screen changed (rect, screen coordinates)
   CloseRequest,   // the window manager asks the window to close
   EndSession,     // the session is ending (SIGTERM and the like)
@@ -119,9 +124,13 @@ class Display {
 
   virtual int screenWidth() = 0;
   virtual int screenHeight() = 0;
+  // The monitors the screen is made of, first the primary one; at least one.
+  virtual std::vector<Rect> monitors() = 0;
 
   // Windows. A TopLevel window's native area is the frame's inside: the
   // window manager's decorations lie around it, within request.outer.
+  // A window keeps what is drawn in it: covered and uncovered, or resized
+  // (the top-left part stays), it shows it again.
   virtual NativeWindow createWindow(const WindowRequest& request) = 0;
   virtual void destroyWindow(NativeWindow window) = 0;
   virtual void showWindow(NativeWindow window) = 0;
@@ -141,9 +150,6 @@ class Display {
                          const Pixel* pixels) = 0;
   // Moves the pixels of source by (dx, dy), within the window.
   virtual void copyArea(NativeWindow window, Rect source, int dx, int dy) = 0;
-  // Reads back what the window shows in rect (for save-under).
-  virtual std::vector<Pixel> readPixels(NativeWindow window, Rect rect) = 0;
-  virtual void writePixels(NativeWindow window, Rect rect, const std::vector<Pixel>& pixels) = 0;
   virtual void flush() = 0;
 
   // The one font of the desktop.
@@ -162,6 +168,9 @@ class Display {
   virtual bool breakKeyDown() = 0;                 // Ctrl+Break held now
   virtual void grabPointer(NativeWindow window) = 0;
   virtual void ungrabPointer() = 0;
+  // What the pointer looks like over the window; every window starts with
+  // the arrow.
+  virtual void setPointerShape(NativeWindow window, PointerShape shape) = 0;
 };
 
 }  // namespace display

@@ -18,6 +18,7 @@ struct DesktopState {
   HWND focus = nullptr;
   HWND capture = nullptr;
   HWND active = nullptr;
+  HCURSOR cursor = nullptr;  // as SetCursor last set it
 };
 
 DesktopState& desktop();

@@ -176,7 +176,7 @@ void routePointer(const display::Event& e) {
 
 void exposeWindow(const display::Event& e) {
   HWND top = windowOfNative(e.window);
-  if (!top || !top->visible || swallowExpose(top, e.rect)) return;
+  if (!top || !top->visible) return;
   const RECT lost = fromRect(e.rect);
   const RECT client = clientInNative(top);
   const RECT inClient = intersectRect(lost, client);
@@ -382,16 +382,3 @@ bool GetCursorPos(POINT* point) {
   return true;
 }
 
-struct Cursor {
-  int shape = 0;
-};
-
-namespace {
-const Cursor arrowCursor{IDC_ARROW};
-}
-
-HCURSOR LoadCursor(HINSTANCE, int id) { return id == IDC_ARROW ? &arrowCursor : nullptr; }
-
-// The arrow is the only pointer shape the program asks for, and every
-// window shows it already.
-HCURSOR SetCursor(HCURSOR cursor) { return cursor; }

@@ -1,5 +1,5 @@
 // The platform's own small modal message box: a caption strip, an icon, the
-// text and OK or Oui/Non push buttons, centred on the screen above all else.
+// text and OK or Oui/Non push buttons, centred on a monitor above all else.
 // Its loop takes only its own messages, so the rest of the program waits.
 
 #include "platform/win/message_box.h"
@@ -16,6 +16,7 @@
 #include "platform/win/gdi.h"
 #include "platform/win/messages.h"
 #include "platform/win/metrics.h"
+#include "platform/win/monitor.h"
 #include "platform/win/queue.h"
 #include "platform/win/text_wrap.h"
 #include "platform/win/window.h"
@@ -99,10 +100,12 @@ struct Layout {
   std::vector<RECT> buttons;
 };
 
-Layout layOut(const std::string& text, const std::string& caption, bool hasIcon, int buttonCount, int margin) {
+// Centred on the monitor, and at most three quarters of it wide.
+Layout layOut(const std::string& text, const std::string& caption, bool hasIcon, int buttonCount, int margin,
+              const RECT& monitor) {
   const display::FontMetrics& font = systemFont();
-  const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  const int screenWidth = monitor.right - monitor.left;
+  const int screenHeight = monitor.bottom - monitor.top;
   const int iconSide = GetSystemMetrics(SM_CXICON);
   const int textLeft = margin + (hasIcon ? iconSide + margin : 0);
   const std::vector<std::string> rows = wrapText(text, std::max(8 * font.averageWidth, screenWidth * 3 / 4 - textLeft));
@@ -131,8 +134,8 @@ Layout layOut(const std::string& text, const std::string& caption, bool hasIcon,
   const int frame = GetSystemMetrics(SM_CXDLGFRAME);
   const int width = clientWidth + 2 * frame;
   const int height = clientHeight + 2 * frame + GetSystemMetrics(SM_CYCAPTION);
-  const int x = (screenWidth - width) / 2;
-  const int y = (screenHeight - height) / 2;
+  const int x = monitor.left + (screenWidth - width) / 2;
+  const int y = monitor.top + (screenHeight - height) / 2;
   layout.outer = {x, y, x + width, y + height};
   return layout;
 }
@@ -163,7 +166,7 @@ void registerMessageBoxClass() {
 
 using namespace win;
 
-int MessageBox(HWND, const char* text, const char* caption, UINT type) {
+int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
   const std::string message = text ? text : "";
   const std::string title = caption ? caption : kDefaultCaption;
   if (!desktop().screen) return reportWithoutBox(title, message);
@@ -174,7 +177,12 @@ int MessageBox(HWND, const char* text, const char* caption, UINT type) {
   state.margin = 2 * systemFont().averageWidth;
   const std::vector<BoxButton> buttons =
       state.yesNo ? std::vector<BoxButton>{{"&Oui", IDYES}, {"&Non", IDNO}} : std::vector<BoxButton>{{"OK", IDOK}};
-  const Layout layout = layOut(message, title, state.icon != nullptr, int(buttons.size()), state.margin);
+  // On the monitor of its owner, or of the window the user works in.
+  MONITORINFO monitor;
+  monitor.monitor = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  GetMonitorInfo(MonitorFromWindow(IsWindow(owner) ? owner : desktop().active, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const Layout layout =
+      layOut(message, title, state.icon != nullptr, int(buttons.size()), state.margin, monitor.monitor);
 
   HWND box = CreateWindowEx(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, kMessageBoxClass, title.c_str(), WS_POPUP | WS_CAPTION,
                             layout.outer.left, layout.outer.top, layout.outer.right - layout.outer.left,

@@ -107,7 +107,7 @@ struct BarParts {
   RECT lowArrow;
   RECT highArrow;
   RECT thumb;
-  int trackStart = 0;  // first pixel the thumb can take, along the bar
+  int trackStart = 0;  // first pixel the thumb can take, in native coordinates along the bar
   int track = 0;       // how far the thumb can move
   bool vertical = true;
 };
@@ -120,17 +120,17 @@ BarParts partsOf(HWND window, int bar, int thumbAt) {
   const int along = p.vertical ? r.bottom - r.top : r.right - r.left;
   const int arrow = std::min(across, along / 2);
   const int thumb = along > 3 * arrow ? arrow : 0;
-  p.trackStart = arrow;
+  p.trackStart = (p.vertical ? r.top : r.left) + arrow;
   p.track = std::max(0, along - 2 * arrow - thumb);
   const int t = p.trackStart + thumbAt;
   if (p.vertical) {
     p.lowArrow = {r.left, r.top, r.right, r.top + arrow};
     p.highArrow = {r.left, r.bottom - arrow, r.right, r.bottom};
-    p.thumb = thumb ? RECT{r.left, r.top + t, r.right, r.top + t + thumb} : RECT{};
+    p.thumb = thumb ? RECT{r.left, t, r.right, t + thumb} : RECT{};
   } else {
     p.lowArrow = {r.left, r.top, r.left + arrow, r.bottom};
     p.highArrow = {r.right - arrow, r.top, r.right, r.bottom};
-    p.thumb = thumb ? RECT{r.left + t, r.top, r.left + t + thumb, r.bottom} : RECT{};
+    p.thumb = thumb ? RECT{t, r.top, t + thumb, r.bottom} : RECT{};
   }
   return p;
 }

@@ -9,6 +9,7 @@
 #include "platform/win/message_box.h"
 #include "platform/win/messages.h"
 #include "platform/win/metrics.h"
+#include "platform/win/monitor.h"
 #include "platform/win/queue.h"
 #include "platform/win/types.h"
 #include "platform/win/wait.h"

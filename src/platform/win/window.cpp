@@ -114,6 +114,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* text, DWOR
     display::WindowRequest request;
     request.kind = (style & WS_POPUP) ? display::WindowKind::Popup : display::WindowKind::TopLevel;
     request.outer = {x, y, width, height};
+    request.savesUnder = (windowClass->style & CS_SAVEBITS) != 0;
     const std::string title = platform::cp1252ToUtf8(window->text);
     request.title = title;
     window->native = screen().createWindow(request);
@@ -146,12 +147,10 @@ HWND CreateWindow(const char* className, const char* text, DWORD style, int x, i
 bool DestroyWindow(HWND window) {
   if (!isLive(window) || window->destroying) return false;
   window->destroying = true;
-  const bool wasVisible = window->visible && !window->parent;
   sendToTree(window, WM_DESTROY);
   if (!isLive(window)) return true;
   if (window->native) {
     screen().destroyWindow(window->native);
-    if (wasVisible) restoreUnder(window);
   } else if (window->parent && window->visible) {
     InvalidateRect(window->parent, &window->childRect, true);
   }
@@ -169,7 +168,6 @@ bool ShowWindow(HWND window, int command) {
     window->visible = false;
     if (window->native) {
       screen().hideWindow(window->native);
-      restoreUnder(window);
     } else if (window->parent) {
       InvalidateRect(window->parent, &window->childRect, true);
     }
@@ -178,7 +176,6 @@ bool ShowWindow(HWND window, int command) {
   if (was) return true;
   window->visible = true;
   if (window->native) {
-    if (window->windowClass->style & CS_SAVEBITS) saveUnder(window);
     screen().showWindow(window->native);
     window->nativeArea = screen().windowArea(window->native);
     paintNonClient(window);

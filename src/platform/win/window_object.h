@@ -30,13 +30,6 @@ struct DrawingSurface {
   RECT paintClip;  // client coordinates, while painting
 };
 
-// Pixels kept from under a pop-up of a class with CS_SAVEBITS.
-struct SavedPixels {
-  HWND window = nullptr;  // the top-level window they belong to
-  display::Rect rect;     // in that window's native coordinates
-  std::vector<display::Pixel> pixels;
-};
-
 struct Window {
   const WindowClass* windowClass = nullptr;
   WNDPROC windowProc = nullptr;
@@ -63,7 +56,6 @@ struct Window {
   RECT invalidRect;  // client coordinates
   DrawingSurface surface;
   LPARAM data = 0;
-  std::vector<SavedPixels> savedUnder;
 };
 
 namespace win {
@@ -93,10 +85,6 @@ void trackScrollBar(HWND window, int bar, POINT screenPoint);
 void invalidateClient(HWND window, const RECT& rect, bool erase);
 HWND windowNeedingPaint(HWND filter);
 
-// Save-under.
-void saveUnder(HWND popup);
-void restoreUnder(HWND popup);
-bool swallowExpose(HWND window, const display::Rect& rect);
 
 // Windows in creation order (parents before their children).
 const std::vector<HWND>& allWindows();

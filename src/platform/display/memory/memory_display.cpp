@@ -22,7 +22,10 @@ bool contains(const Rect& r, int x, int y) {
 }  // namespace
 
 MemoryDisplay::MemoryDisplay(int width, int height)
-    : width_(width), height_(height), screen_(std::size_t(width) * std::size_t(height), kRootColor) {
+    : width_(width),
+      height_(height),
+      screen_(std::size_t(width) * std::size_t(height), kRootColor),
+      monitors_{{0, 0, width, height}} {
   current = this;
   platform::setClockSource(virtualMicros);
 }
@@ -124,7 +127,7 @@ void MemoryDisplay::expose(std::uint32_t at, Rect screenRect) {
   call(at, [this, screenRect] {
     MemoryWindow gone;
     gone.area = screenRect;
-    loseArea(gone);
+    uncover(gone);
   });
 }
 
@@ -219,11 +222,20 @@ void MemoryDisplay::apply(Scripted& item) {
       if (!top) return;
       e.window = top->id;
       if (e.kind == EventKind::Configure) {
+        const Rect before = top->area;
+        std::vector<Pixel> kept(std::size_t(e.rect.width) * std::size_t(e.rect.height), kRootColor);
+        for (int y = 0; y < std::min(before.height, e.rect.height); ++y)
+          for (int x = 0; x < std::min(before.width, e.rect.width); ++x)
+            kept[std::size_t(y) * std::size_t(e.rect.width) + std::size_t(x)] =
+                top->pixels[std::size_t(y) * std::size_t(before.width) + std::size_t(x)];
+        top->pixels = std::move(kept);
         top->area.width = e.rect.width;
         top->area.height = e.rect.height;
         top->outer.width = e.rect.width + kFrame.left + kFrame.right;
         top->outer.height = e.rect.height + kFrame.top + kFrame.bottom;
         e.rect = top->area;
+        compose(before);
+        compose(top->area);
       }
       break;
     }
@@ -303,10 +315,12 @@ NativeWindow MemoryDisplay::createWindow(const WindowRequest& request) {
   w.outer = request.outer;
   w.title = std::string(request.title);
   w.area = request.outer;
+  w.savesUnder = request.kind == WindowKind::Popup && request.savesUnder;
   if (request.kind == WindowKind::TopLevel) {
     w.area = {request.outer.x + kFrame.left, request.outer.y + kFrame.top,
               request.outer.width - kFrame.left - kFrame.right, request.outer.height - kFrame.top - kFrame.bottom};
   }
+  w.pixels.assign(std::size_t(std::max(0, w.area.width)) * std::size_t(std::max(0, w.area.height)), kRootColor);
   // Popups stay above every TopLevel window.
   if (request.kind == WindowKind::Popup) {
     windows_.push_back(w);
@@ -318,24 +332,32 @@ NativeWindow MemoryDisplay::createWindow(const WindowRequest& request) {
   return w.id;
 }
 
-void MemoryDisplay::loseArea(const MemoryWindow& gone) {
+void MemoryDisplay::compose(const Rect& screenRect) {
+  const Rect onScreen = intersect(screenRect, {0, 0, width_, height_});
+  for (int y = onScreen.y; y < onScreen.y + onScreen.height; ++y)
+    for (int x = onScreen.x; x < onScreen.x + onScreen.width; ++x) {
+      const MemoryWindow* top = windowAt(x, y);
+      screen_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] =
+          top ? top->pixels[std::size_t(y - top->area.y) * std::size_t(top->area.width) + std::size_t(x - top->area.x)]
+              : kRootColor;
+    }
+}
+
+// The windows below show what they hold again; each is told, unless the
+// one that went saved what it covered.
+void MemoryDisplay::uncover(const MemoryWindow& gone) {
+  compose(gone.area);
+  if (gone.savesUnder) return;
   for (auto& w : windows_) {
     if (!w.visible || w.id == gone.id) continue;
     const Rect lost = intersect(w.area, gone.area);
     if (lost.width == 0) continue;
-    for (int y = lost.y; y < lost.y + lost.height; ++y)
-      for (int x = lost.x; x < lost.x + lost.width; ++x)
-        if (visibleAt(w, x, y)) screen_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = kDamageColor;
     Event e;
     e.kind = EventKind::Expose;
     e.window = w.id;
     e.rect = {lost.x - w.area.x, lost.y - w.area.y, lost.width, lost.height};
     pending_.push_back(e);
   }
-  const Rect onScreen = intersect(gone.area, {0, 0, width_, height_});
-  for (int y = onScreen.y; y < onScreen.y + onScreen.height; ++y)
-    for (int x = onScreen.x; x < onScreen.x + onScreen.width; ++x)
-      if (!windowAt(x, y)) screen_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = kRootColor;
 }
 
 void MemoryDisplay::destroyWindow(NativeWindow window) {
@@ -344,17 +366,14 @@ void MemoryDisplay::destroyWindow(NativeWindow window) {
   const MemoryWindow gone = *w;
   windows_.erase(windows_.begin() + (w - windows_.data()));
   if (grab_ == window) grab_ = 0;
-  if (gone.visible) loseArea(gone);
+  if (gone.visible) uncover(gone);
 }
 
 void MemoryDisplay::showWindow(NativeWindow window) {
   MemoryWindow* w = find(window);
   if (!w || w->visible) return;
   w->visible = true;
-  const Rect onScreen = intersect(w->area, {0, 0, width_, height_});
-  for (int y = onScreen.y; y < onScreen.y + onScreen.height; ++y)
-    for (int x = onScreen.x; x < onScreen.x + onScreen.width; ++x)
-      if (visibleAt(*w, x, y)) screen_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = kRootColor;
+  compose(w->area);
 }
 
 void MemoryDisplay::hideWindow(NativeWindow window) {
@@ -363,7 +382,7 @@ void MemoryDisplay::hideWindow(NativeWindow window) {
   w->visible = false;
   MemoryWindow gone = *w;
   gone.id = 0;
-  loseArea(gone);
+  uncover(gone);
 }
 
 void MemoryDisplay::setTitle(NativeWindow window, std::string_view utf8) {
@@ -373,6 +392,12 @@ void MemoryDisplay::setTitle(NativeWindow window, std::string_view utf8) {
 void MemoryDisplay::setIcon(NativeWindow window, int, int, const Pixel*) {
   if (MemoryWindow* w = find(window)) w->hasIcon = true;
 }
+
+void MemoryDisplay::setPointerShape(NativeWindow window, PointerShape shape) {
+  if (MemoryWindow* w = find(window)) w->pointer = shape;
+}
+
+std::vector<Rect> MemoryDisplay::monitors() { return monitors_; }
 
 Rect MemoryDisplay::windowArea(NativeWindow window) {
   const MemoryWindow* w = find(window);
@@ -400,15 +425,16 @@ bool MemoryDisplay::visibleAt(const MemoryWindow& window, int x, int y) const {
   return true;
 }
 
-void MemoryDisplay::setPixel(const MemoryWindow& window, int x, int y, Pixel value, const Rect& clip) {
-  if (!contains(clip, x, y)) return;
+void MemoryDisplay::setPixel(MemoryWindow& window, int x, int y, Pixel value, const Rect& clip) {
+  if (!contains(clip, x, y) || !contains({0, 0, window.area.width, window.area.height}, x, y)) return;
+  window.pixels[std::size_t(y) * std::size_t(window.area.width) + std::size_t(x)] = value;
   const int sx = window.area.x + x;
   const int sy = window.area.y + y;
   if (visibleAt(window, sx, sy)) screen_[std::size_t(sy) * std::size_t(width_) + std::size_t(sx)] = value;
 }
 
 void MemoryDisplay::fillRect(NativeWindow window, Rect rect, Color color) {
-  const MemoryWindow* w = find(window);
+  MemoryWindow* w = find(window);
   if (!w) return;
   const Pixel p = toPixel(color);
   const Rect clip{0, 0, w->area.width, w->area.height};
@@ -418,7 +444,7 @@ void MemoryDisplay::fillRect(NativeWindow window, Rect rect, Color color) {
 
 // Each glyph is a pattern made from its code, so that different characters
 // leave different ink; a space leaves none, a control code a box.
-void MemoryDisplay::drawGlyph(const MemoryWindow& window, int x, int y, unsigned char code, Pixel ink,
+void MemoryDisplay::drawGlyph(MemoryWindow& window, int x, int y, unsigned char code, Pixel ink,
                               const Rect& clip) {
   if (code == ' ' || code == 0xA0) return;
   if (code < 32 || code == 127) {
@@ -440,7 +466,7 @@ void MemoryDisplay::drawGlyph(const MemoryWindow& window, int x, int y, unsigned
 
 void MemoryDisplay::drawText(NativeWindow window, int x, int y, std::string_view text, Color color,
                              bool opaque, Color background, bool underline, Rect clip) {
-  const MemoryWindow* w = find(window);
+  MemoryWindow* w = find(window);
   if (!w) return;
   clip = intersect(clip, {0, 0, w->area.width, w->area.height});
   const int width = textWidth(text);
@@ -461,7 +487,7 @@ void MemoryDisplay::drawText(NativeWindow window, int x, int y, std::string_view
 
 void MemoryDisplay::putPixels(NativeWindow window, int x, int y, int width, int height,
                               const Pixel* pixels) {
-  const MemoryWindow* w = find(window);
+  MemoryWindow* w = find(window);
   if (!w) return;
   const Rect clip{0, 0, w->area.width, w->area.height};
   for (int j = 0; j < height; ++j)
@@ -472,35 +498,18 @@ void MemoryDisplay::putPixels(NativeWindow window, int x, int y, int width, int 
 }
 
 void MemoryDisplay::copyArea(NativeWindow window, Rect source, int dx, int dy) {
-  const MemoryWindow* w = find(window);
+  MemoryWindow* w = find(window);
   if (!w) return;
-  const std::vector<Pixel> block = readPixels(window, source);
   const Rect clip{0, 0, w->area.width, w->area.height};
-  for (int j = 0; j < source.height; ++j)
-    for (int i = 0; i < source.width; ++i)
-      setPixel(*w, source.x + i + dx, source.y + j + dy,
-               block[std::size_t(j) * std::size_t(source.width) + std::size_t(i)], clip);
-}
-
-std::vector<Pixel> MemoryDisplay::readPixels(NativeWindow window, Rect rect) {
-  std::vector<Pixel> out(std::size_t(std::max(rect.width, 0)) * std::size_t(std::max(rect.height, 0)),
-                         kRootColor);
-  const MemoryWindow* w = find(window);
-  if (!w) return out;
-  for (int j = 0; j < rect.height; ++j)
-    for (int i = 0; i < rect.width; ++i)
-      out[std::size_t(j) * std::size_t(rect.width) + std::size_t(i)] =
-          pixel(w->area.x + rect.x + i, w->area.y + rect.y + j);
-  return out;
-}
-
-void MemoryDisplay::writePixels(NativeWindow window, Rect rect, const std::vector<Pixel>& pixels) {
-  const MemoryWindow* w = find(window);
-  if (!w || pixels.size() < std::size_t(rect.width) * std::size_t(rect.height)) return;
-  const Rect clip{0, 0, w->area.width, w->area.height};
-  for (int j = 0; j < rect.height; ++j)
-    for (int i = 0; i < rect.width; ++i)
-      setPixel(*w, rect.x + i, rect.y + j, pixels[std::size_t(j) * std::size_t(rect.width) + std::size_t(i)],
+  const Rect from = intersect(source, clip);
+  std::vector<Pixel> block;
+  for (int j = 0; j < from.height; ++j)
+    for (int i = 0; i < from.width; ++i)
+      block.push_back(w->pixels[std::size_t(from.y + j) * std::size_t(w->area.width) + std::size_t(from.x + i)]);
+  // What lies outside the window copies as nothing at all.
+  for (int j = 0; j < from.height; ++j)
+    for (int i = 0; i < from.width; ++i)
+      setPixel(*w, from.x + i + dx, from.y + j + dy, block[std::size_t(j) * std::size_t(from.width) + std::size_t(i)],
                clip);
 }
 

@@ -27,6 +27,11 @@ struct MemoryWindow {
   std::string title;
   bool visible = false;
   bool hasIcon = false;
+  bool savesUnder = false;
+  PointerShape pointer = PointerShape::Arrow;
+  // What the window holds, row by row over its area; the screen shows the
+  // parts no window above covers.
+  std::vector<Pixel> pixels;
 };
 
 class MemoryDisplay : public Display {
@@ -37,8 +42,7 @@ class MemoryDisplay : public Display {
   static constexpr int kAscent = 13;
   // The window manager's frame around a TopLevel window.
   static constexpr FrameExtents kFrame{1, 1, 20, 5};
-  static constexpr Pixel kRootColor = 0xFF000000;
-  static constexpr Pixel kDamageColor = 0xFF00FF00;  // pixels lost when a window above goes
+  static constexpr Pixel kRootColor = 0xFF000000;  // also what a window holds before it is drawn in
 
   explicit MemoryDisplay(int width = 640, int height = 480);
   ~MemoryDisplay() override;
@@ -59,8 +63,8 @@ class MemoryDisplay : public Display {
   void breakUp(std::uint32_t at);
   void closeRequest(std::uint32_t at);  // to the first TopLevel window
   void endSession(std::uint32_t at);
-  void expose(std::uint32_t at, Rect screenRect);  // pixels lost, as under a vanished window
-  void resize(std::uint32_t at, int width, int height);  // the first TopLevel's area
+  void expose(std::uint32_t at, Rect screenRect);  // uncovered, as by a window that went away
+  void resize(std::uint32_t at, int width, int height);  // the first TopLevel's area, keeping its top-left
   void call(std::uint32_t at, std::function<void()> action);
   // Virtual time after which a program still running is taken as hung.
   void setTimeLimit(std::uint32_t milliseconds) { timeLimitMicros_ = std::uint64_t(milliseconds) * 1000; }
@@ -75,9 +79,13 @@ class MemoryDisplay : public Display {
   // The screen as a binary PPM, for looking at a failing test.
   void savePpm(const std::string& path) const;
 
+  // The monitors the screen is made of, the primary first; one by default.
+  void setMonitors(std::vector<Rect> monitors) { monitors_ = std::move(monitors); }
+
   // Display.
   int screenWidth() override { return width_; }
   int screenHeight() override { return height_; }
+  std::vector<Rect> monitors() override;
   NativeWindow createWindow(const WindowRequest& request) override;
   void destroyWindow(NativeWindow window) override;
   void showWindow(NativeWindow window) override;
@@ -92,8 +100,6 @@ class MemoryDisplay : public Display {
   void putPixels(NativeWindow window, int x, int y, int width, int height,
                  const Pixel* pixels) override;
   void copyArea(NativeWindow window, Rect source, int dx, int dy) override;
-  std::vector<Pixel> readPixels(NativeWindow window, Rect rect) override;
-  void writePixels(NativeWindow window, Rect rect, const std::vector<Pixel>& pixels) override;
   void flush() override {}
   FontMetrics fontMetrics() override;
   int textWidth(std::string_view text) override;
@@ -104,6 +110,7 @@ class MemoryDisplay : public Display {
   bool breakKeyDown() override;
   void grabPointer(NativeWindow window) override { grab_ = window; }
   void ungrabPointer() override { grab_ = 0; }
+  void setPointerShape(NativeWindow window, PointerShape shape) override;
 
  private:
   struct Scripted {
@@ -116,15 +123,17 @@ class MemoryDisplay : public Display {
   void apply(Scripted& item);
   MemoryWindow* find(NativeWindow window);
   MemoryWindow* windowAt(int x, int y);
-  void loseArea(const MemoryWindow& gone);
+  void uncover(const MemoryWindow& gone);
+  void compose(const Rect& screenRect);
   bool visibleAt(const MemoryWindow& window, int x, int y) const;
-  void setPixel(const MemoryWindow& window, int x, int y, Pixel value, const Rect& clip);
-  void drawGlyph(const MemoryWindow& window, int x, int y, unsigned char code, Pixel ink,
+  void setPixel(MemoryWindow& window, int x, int y, Pixel value, const Rect& clip);
+  void drawGlyph(MemoryWindow& window, int x, int y, unsigned char code, Pixel ink,
                  const Rect& clip);
 
   int width_;
   int height_;
   std::vector<Pixel> screen_;
+  std::vector<Rect> monitors_;
   std::vector<MemoryWindow> windows_;  // bottom to top
   NativeWindow nextId_ = 1;
   NativeWindow grab_ = 0;

@@ -7,6 +7,7 @@
 #include <time.h>
 
 #include <bit>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/display/x11/end_session_signal.h"
@@ -39,11 +40,14 @@ Event eventOf(EventKind kind, NativeWindow window) {
   return event;
 }
 
-std::int64_t monotonicMillis() {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return std::int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+int readScale(::Display* connection) {
+  std::string warning;
+  const int scale = desktopScale(std::getenv("TONEBELL_SCALE"), std::getenv("GDK_SCALE"),
+                                 XGetDefault(connection, "Xft", "dpi"), warning);
+  if (!warning.empty()) std::fprintf(stderr, "tonebell: %s\n", warning.c_str());
+  return scale;
 }
+
 
 unsigned long scale(unsigned component, unsigned long mask) {
   if (mask == 0) return 0;
@@ -68,6 +72,12 @@ unsigned long PixelFormat::fromRgb(unsigned red, unsigned green, unsigned blue) 
 Pixel PixelFormat::toArgb(unsigned long value) const {
   return 0xFF000000u | (unscale(value, redMask) << 16) | (unscale(value, greenMask) << 8) |
          unscale(value, blueMask);
+}
+
+std::int64_t monotonicMillis() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return std::int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
 
 std::unique_ptr<Display> openX11Display(std::string& error) { return X11Display::open(error); }
@@ -125,19 +135,22 @@ bool X11Display::setUp(std::string& error) {
   XGCValues values = {};
   values.graphics_exposures = False;  // what a copy cannot fill stays background, unreported
   gc_ = XCreateGC(x_, root_, GCGraphicsExposures, &values);
-  if (!font_.open(x_, screen_, error)) return false;
+  scale_.factor = readScale(x_);
+  if (!font_.open(x_, screen_, scale_.factor, error)) return false;
+  arrow_ = arrowCursor();
 
   char* names[] = {const_cast<char*>("WM_PROTOCOLS"),
                    const_cast<char*>("WM_DELETE_WINDOW"),
                    const_cast<char*>("UTF8_STRING"),
                    const_cast<char*>("_NET_WM_NAME"),
                    const_cast<char*>("_NET_WM_ICON"),
+                   const_cast<char*>("_NET_WM_PID"),
                    const_cast<char*>("_NET_FRAME_EXTENTS"),
                    const_cast<char*>("_NET_REQUEST_FRAME_EXTENTS"),
                    const_cast<char*>("_NET_SUPPORTING_WM_CHECK")};
   Atom atoms[std::size(names)];
   XInternAtoms(x_, names, int(std::size(names)), False, atoms);
-  atoms_ = {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5], atoms[6], atoms[7]};
+  atoms_ = {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5], atoms[6], atoms[7], atoms[8]};
 
   // A held key repeats as presses only, as on our desktop.
   Bool detectable = False;
@@ -149,8 +162,9 @@ bool X11Display::setUp(std::string& error) {
 }
 
 X11Display::~X11Display() {
-  for (auto& [id, state] : windows_)
-    if (state.draw) XftDrawDestroy(state.draw);
+  for (auto& [id, state] : windows_) freeStore(state);
+  if (arrow_) XFreeCursor(x_, arrow_);
+  if (hidden_) XFreeCursor(x_, hidden_);
   font_.close();
   if (gc_) XFreeGC(x_, gc_);
   XCloseDisplay(x_);
@@ -212,7 +226,8 @@ bool X11Display::await(int milliseconds, const Judge& judge) {
       XNextEvent(x_, &raw);
       const Verdict verdict = judge(raw);
       if (verdict == Verdict::Done) return true;
-      if (verdict == Verdict::Keep) translate(raw);
+      if (verdict != Verdict::Drop) translate(raw);
+      if (verdict == Verdict::Last) return true;
     }
     const std::int64_t left = deadline - monotonicMillis();
     if (lost_ || left <= 0) return false;
@@ -232,18 +247,23 @@ void X11Display::translate(XEvent& raw) {
     if (raw.xmapping.request == MappingPointer) noteButtonMapping();
     return;
   }
+  // Events come in the order of the requests that made them.
+  std::erase_if(uncovered_, [&](const Uncovered& u) { return u.serial < raw.xany.serial; });
   const NativeWindow id = NativeWindow(raw.xany.window);
   WindowState* state = find(id);
   if (!state) return;
   switch (raw.type) {
     case Expose:
+      if (restoreExposed(raw.xexpose)) break;
       queue_.push_back(eventOf(kExposeEvent, id));
-      queue_.back().rect = {raw.xexpose.x, raw.xexpose.y, raw.xexpose.width, raw.xexpose.height};
+      queue_.back().rect =
+          scale_.covering({raw.xexpose.x, raw.xexpose.y, raw.xexpose.width, raw.xexpose.height});
       break;
     case ConfigureNotify: {
+      const XConfigureEvent& c = raw.xconfigure;
+      resizeStore(*state, c.width, c.height);
       // Until shown, the window manager is still placing it; showWindow notes the outcome.
       if (!state->shown) break;
-      const XConfigureEvent& c = raw.xconfigure;
       if (state->iconic) {
         state->restored.width = c.width;
         state->restored.height = c.height;
@@ -312,7 +332,7 @@ void X11Display::noteArea(NativeWindow window, WindowState& state, Rect area) {
   if (area.x == old.x && area.y == old.y && area.width == old.width && area.height == old.height) return;
   state.area = area;
   queue_.push_back(eventOf(EventKind::Configure, window));
-  queue_.back().rect = area;
+  queue_.back().rect = logicalArea(state);
 }
 
 void X11Display::locate(NativeWindow window, WindowState& state, int width, int height) {
@@ -330,10 +350,7 @@ void X11Display::translateKeyEvent(XKeyEvent& key, bool down) {
   const KeyMeaning meaning = translateKey(typed, XLookupKeysym(&key, 0), XLookupKeysym(&key, 1),
                                           std::string_view(text, std::size_t(std::max(length, 0))));
   Event event = eventOf(down ? EventKind::KeyDown : EventKind::KeyUp, NativeWindow(key.window));
-  event.x = key.x;
-  event.y = key.y;
-  event.rootX = key.x_root;
-  event.rootY = key.y_root;
+  placePointer(event, key.x, key.y, key.x_root, key.y_root);
   event.modifiers = modifiersOf(key.state);
   event.virtualKey = meaning.virtualKey;
   event.character = down ? meaning.character : -1;
@@ -341,13 +358,19 @@ void X11Display::translateKeyEvent(XKeyEvent& key, bool down) {
   queue_.push_back(event);
 }
 
+// In our units the pointer lies where its window's drawing lies: the
+// window's corner plus the place in the window, each divided.
+void X11Display::placePointer(Event& event, int x, int y, int rootX, int rootY) const {
+  event.x = scale_.down(x);
+  event.y = scale_.down(y);
+  event.rootX = scale_.down(rootX - x) + event.x;
+  event.rootY = scale_.down(rootY - y) + event.y;
+}
+
 void X11Display::translatePointer(NativeWindow window, EventKind kind, int x, int y, int rootX, int rootY,
                                   unsigned state, Button button) {
   Event event = eventOf(kind, window);
-  event.x = x;
-  event.y = y;
-  event.rootX = rootX;
-  event.rootY = rootY;
+  placePointer(event, x, y, rootX, rootY);
   event.button = button;
   event.modifiers = modifiersOf(state);
   queue_.push_back(event);
@@ -365,6 +388,8 @@ PointerState X11Display::queryPointer() {
   unsigned mask = 0;
   if (!XQueryPointer(x_, root_, &root, &child, &pointer.rootX, &pointer.rootY, &windowX, &windowY, &mask))
     return pointer;
+  pointer.rootX = scale_.down(pointer.rootX);
+  pointer.rootY = scale_.down(pointer.rootY);
   pointer.left = mask & Button1Mask;
   pointer.middle = mask & Button2Mask;
   pointer.right = mask & Button3Mask;

@@ -25,8 +25,12 @@ inline constexpr EventKind kExposeEvent = EventKind::Expose;
 #include <vector>
 
 #include "platform/display/x11/x11_font.h"
+#include "platform/display/x11/x11_scale.h"
 
 namespace display {
+
+// Milliseconds of CLOCK_MONOTONIC, for the screen's own bounded waits.
+std::int64_t monotonicMillis();
 
 struct X11Atoms {
   Atom wmProtocols;
@@ -34,6 +38,7 @@ struct X11Atoms {
   Atom utf8String;
   Atom netWmName;
   Atom netWmIcon;
+  Atom netWmPid;
   Atom netFrameExtents;
   Atom netRequestFrameExtents;
   Atom netSupportingWmCheck;
@@ -55,8 +60,9 @@ class X11Display final : public Display {
   X11Display(const X11Display&) = delete;
   X11Display& operator=(const X11Display&) = delete;
 
-  int screenWidth() override { return screenWidth_; }
-  int screenHeight() override { return screenHeight_; }
+  int screenWidth() override { return scale_.down(screenWidth_); }
+  int screenHeight() override { return scale_.down(screenHeight_); }
+  std::vector<Rect> monitors() override;
   NativeWindow createWindow(const WindowRequest& request) override;
   void destroyWindow(NativeWindow window) override;
   void showWindow(NativeWindow window) override;
@@ -71,8 +77,6 @@ class X11Display final : public Display {
   void putPixels(NativeWindow window, int x, int y, int width, int height,
                  const Pixel* pixels) override;
   void copyArea(NativeWindow window, Rect source, int dx, int dy) override;
-  std::vector<Pixel> readPixels(NativeWindow window, Rect rect) override;
-  void writePixels(NativeWindow window, Rect rect, const std::vector<Pixel>& pixels) override;
   void flush() override;
   FontMetrics fontMetrics() override { return font_.metrics(); }
   int textWidth(std::string_view text) override { return font_.width(text); }
@@ -83,13 +87,19 @@ class X11Display final : public Display {
   bool breakKeyDown() override;
   void grabPointer(NativeWindow window) override;
   void ungrabPointer() override;
+  void setPointerShape(NativeWindow window, PointerShape shape) override;
 
   // From Xlib's fatal I/O error hook: the server is gone.
   void markLost() { lost_ = true; }
 
  private:
+  // In the screen's own pixels, as every field of the backend: the
+  // interface's units are multiplied and divided by scale_ at its calls.
   struct WindowState {
     WindowKind kind = WindowKind::TopLevel;
+    bool savesUnder = false;
+    std::string title;  // UTF-8
+    PointerShape pointer = PointerShape::Arrow;
     Rect area;  // the native window, screen coordinates
     FrameExtents extents;
     ::Window parent = 0;
@@ -102,13 +112,26 @@ class X11Display final : public Display {
     // again from the frame's outer rectangle when it does.
     bool fitPending = false;
     Rect outer;
-    XftDraw* draw = nullptr;
+    // Everything is drawn into store, then copied onto the window, and
+    // what the window loses comes back from it.
+    Pixmap store = 0;
+    int storeWidth = 0;
+    int storeHeight = 0;
+    XftDraw* draw = nullptr;  // on store
     Rect drawClip{0, 0, -1, -1};  // the clip last given to draw
   };
 
-  // What a wait makes of one event: queue it as usual, drop it, or drop it
-  // and stop waiting.
-  enum class Verdict { Keep, Drop, Done };
+  // What a pop-up that saves under uncovers when it goes: the exposures the
+  // server makes for the request that unmapped it (by its serial number),
+  // within its rectangle, are filled from the stores and not reported.
+  struct Uncovered {
+    unsigned long serial = 0;
+    Rect rect;  // screen coordinates
+  };
+
+  // What a wait makes of one event: queue it as usual, drop it, drop it and
+  // stop waiting, or queue it and stop waiting.
+  enum class Verdict { Keep, Drop, Done, Last };
   using Judge = std::function<Verdict(const XEvent&)>;
 
   explicit X11Display(::Display* connection);
@@ -119,6 +142,7 @@ class X11Display final : public Display {
   void translateKeyEvent(XKeyEvent& key, bool down);
   void translatePointer(NativeWindow window, EventKind kind, int x, int y, int rootX, int rootY,
                         unsigned state, Button button);
+  void placePointer(Event& event, int x, int y, int rootX, int rootY) const;
   void noteArea(NativeWindow window, WindowState& state, Rect area);
   void locate(NativeWindow window, WindowState& state, int width, int height);
   // Handles events as they come until judge says Done or the time is up.
@@ -126,7 +150,7 @@ class X11Display final : public Display {
   bool windowManagerRunning();
   // False when the window manager did not answer in time.
   bool askFrameExtents(::Window window, FrameExtents& extents);
-  FrameExtents readFrameExtents(::Window window);
+  bool readFrameExtents(::Window window, FrameExtents& extents);
   void noteFrameExtents(NativeWindow window, WindowState& state);
   void noteKeyCodes();
   void selectScreenInput();
@@ -137,6 +161,31 @@ class X11Display final : public Display {
   XftColor xftColor(Color color) const;
   XImage* makeImage(int width, int height, const Pixel* pixels);
   void setForeground(Color color);
+
+  // The backing store (x11_backing_store.cpp).
+  bool makeStore(NativeWindow window, WindowState& state);
+  void resizeStore(WindowState& state, int width, int height);
+  void freeStore(WindowState& state);
+  // Copies the store's rect (window coordinates) onto the window.
+  void showStored(NativeWindow window, const WindowState& state, Rect rect);
+  void noteUncovering(const WindowState& popup);
+  // Gives an exposed part back from the store; true when it was uncovered
+  // by a pop-up that saves under, and so is not to be reported.
+  bool restoreExposed(const XExposeEvent& expose);
+
+  // The window manager's frame (x11_frame.cpp).
+  void placeTopLevel(::Window window, WindowState& state, const Rect& outer);
+  void fitFrameAfterMapping(NativeWindow window);
+  void fitToOuter(::Window window, WindowState& state);
+  bool extentsFromParent(::Window window, FrameExtents& extents);
+
+  // What the desktop reads from our windows (x11_window_properties.cpp).
+  void describeWindow(::Window window, const WindowState& state);
+  ::Window mainWindow() const;
+  Cursor arrowCursor();
+
+  // The interface's units from ours.
+  Rect logicalArea(const WindowState& state) const { return scale_.down(state.area); }
 
   ::Display* x_;
   int screen_ = 0;
@@ -149,8 +198,12 @@ class X11Display final : public Display {
   PixelFormat format_;
   GC gc_ = nullptr;
   unsigned long foreground_ = 0;
+  Scale scale_;
   X11Font font_;
   X11Atoms atoms_{};
+  Cursor arrow_ = 0;
+  Cursor hidden_ = 0;
+  std::vector<Uncovered> uncovered_;
   std::vector<KeyCode> pauseKeys_;
   std::vector<KeyCode> controlKeys_;
   // Input anywhere on the screen: XInput's opcode, -1 without XInput 2.2.

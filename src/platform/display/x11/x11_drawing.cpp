@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace display {
 namespace {
@@ -30,31 +31,42 @@ void X11Display::setForeground(Color color) {
 }
 
 void X11Display::fillRect(NativeWindow window, Rect rect, Color color) {
-  if (lost_ || !find(window) || empty(rect)) return;
+  const WindowState* state = find(window);
+  if (lost_ || !state || empty(rect)) return;
+  const Rect physical = scale_.up(rect);
   setForeground(color);
-  XFillRectangle(x_, ::Window(window), gc_, rect.x, rect.y, unsigned(rect.width), unsigned(rect.height));
+  XFillRectangle(x_, state->store, gc_, physical.x, physical.y, unsigned(physical.width), unsigned(physical.height));
+  showStored(window, *state, physical);
 }
 
 void X11Display::drawText(NativeWindow window, int x, int y, std::string_view text, Color color, bool opaque,
                           Color background, bool underline, Rect clip) {
   WindowState* state = find(window);
   if (lost_ || !state || text.empty() || empty(clip)) return;
-  const Rect box{x, y, font_.width(text), font_.metrics().height};
+  const FontMetrics& metrics = font_.metrics();
+  const Rect box{x, y, font_.width(text), metrics.height};
+  const Rect physicalClip = scale_.up(clip);
   if (opaque) {
-    const Rect fill = intersect(box, clip);
-    if (!empty(fill)) fillRect(window, fill, background);
+    const Rect fill = scale_.up(intersect(box, clip));
+    setForeground(background);
+    if (!empty(fill)) XFillRectangle(x_, state->store, gc_, fill.x, fill.y, unsigned(fill.width), unsigned(fill.height));
   }
-  if (!same(clip, state->drawClip)) {
-    XRectangle rectangle = {short(clip.x), short(clip.y), static_cast<unsigned short>(clip.width),
-                            static_cast<unsigned short>(clip.height)};
+  if (!same(physicalClip, state->drawClip)) {
+    XRectangle rectangle = {short(physicalClip.x), short(physicalClip.y),
+                            static_cast<unsigned short>(physicalClip.width),
+                            static_cast<unsigned short>(physicalClip.height)};
     XftDrawSetClipRectangles(state->draw, 0, 0, &rectangle, 1);
-    state->drawClip = clip;
+    state->drawClip = physicalClip;
   }
-  font_.draw(state->draw, xftColor(color), x, y, text);
+  font_.draw(state->draw, xftColor(color), scale_.up(x), scale_.up(y), text);
   if (underline) {
-    const Rect line = intersect({x, y + font_.metrics().ascent + 1, box.width, 1}, clip);
-    if (!empty(line)) fillRect(window, line, color);
+    const Rect line = scale_.up(intersect({x, y + metrics.ascent + 1, box.width, 1}, clip));
+    setForeground(color);
+    if (!empty(line)) XFillRectangle(x_, state->store, gc_, line.x, line.y, unsigned(line.width), unsigned(line.height));
   }
+  // A glyph may overhang its advance a little at either end.
+  const Rect inked{x - metrics.averageWidth, y, box.width + 2 * metrics.averageWidth, box.height};
+  showStored(window, *state, scale_.up(intersect(inked, clip)));
 }
 
 XImage* X11Display::makeImage(int width, int height, const Pixel* pixels) {
@@ -76,8 +88,16 @@ XImage* X11Display::makeImage(int width, int height, const Pixel* pixels) {
 }
 
 void X11Display::putPixels(NativeWindow window, int x, int y, int width, int height, const Pixel* pixels) {
-  if (lost_ || !find(window) || width <= 0 || height <= 0 || !pixels) return;
-  XImage* image = makeImage(width, height, pixels);
+  const WindowState* state = find(window);
+  if (lost_ || !state || width <= 0 || height <= 0 || !pixels) return;
+  // Each pixel becomes a square of the scale's side.
+  const int s = scale_.factor;
+  std::vector<Pixel> scaled(std::size_t(width * s) * std::size_t(height * s));
+  for (int j = 0; j < height * s; ++j)
+    for (int i = 0; i < width * s; ++i)
+      scaled[std::size_t(j) * std::size_t(width * s) + std::size_t(i)] =
+          pixels[std::size_t(j / s) * std::size_t(width) + std::size_t(i / s)];
+  XImage* image = makeImage(width * s, height * s, scaled.data());
   if (!image) return;
   // Transparent pixels are left as they are: each row goes in runs of the others.
   for (int j = 0; j < height; ++j) {
@@ -89,49 +109,22 @@ void X11Display::putPixels(NativeWindow window, int x, int y, int width, int hei
       }
       int end = i;
       while (end < width && (row[end] >> 24) != 0) ++end;
-      XPutImage(x_, ::Window(window), gc_, image, i, j, x + i, y + j, unsigned(end - i), 1);
+      XPutImage(x_, state->store, gc_, image, i * s, j * s, (x + i) * s, (y + j) * s, unsigned((end - i) * s),
+                unsigned(s));
       i = end;
     }
   }
   XDestroyImage(image);
-}
-
-void X11Display::writePixels(NativeWindow window, Rect rect, const std::vector<Pixel>& pixels) {
-  if (lost_ || !find(window) || empty(rect) ||
-      pixels.size() < std::size_t(rect.width) * std::size_t(rect.height))
-    return;
-  XImage* image = makeImage(rect.width, rect.height, pixels.data());
-  if (!image) return;
-  XPutImage(x_, ::Window(window), gc_, image, 0, 0, rect.x, rect.y, unsigned(rect.width), unsigned(rect.height));
-  XDestroyImage(image);
-}
-
-std::vector<Pixel> X11Display::readPixels(NativeWindow window, Rect rect) {
-  std::vector<Pixel> out(std::size_t(std::max(0, rect.width)) * std::size_t(std::max(0, rect.height)),
-                         0xFF000000u);
-  const WindowState* state = find(window);
-  if (lost_ || !state || out.empty()) return out;
-  // The server reads only what lies inside the window and on the screen.
-  const Rect inside = intersect(rect, {0, 0, state->area.width, state->area.height});
-  const Rect readable = intersect(inside, {-state->area.x, -state->area.y, screenWidth_, screenHeight_});
-  if (empty(readable)) return out;
-  XImage* image = XGetImage(x_, ::Window(window), readable.x, readable.y, unsigned(readable.width),
-                            unsigned(readable.height), AllPlanes, ZPixmap);
-  if (!image) return out;
-  for (int j = 0; j < readable.height; ++j)
-    for (int i = 0; i < readable.width; ++i) {
-      const std::size_t at = std::size_t(readable.y - rect.y + j) * std::size_t(rect.width) +
-                             std::size_t(readable.x - rect.x + i);
-      out[at] = format_.toArgb(XGetPixel(image, i, j));
-    }
-  XDestroyImage(image);
-  return out;
+  showStored(window, *state, scale_.up(Rect{x, y, width, height}));
 }
 
 void X11Display::copyArea(NativeWindow window, Rect source, int dx, int dy) {
-  if (lost_ || !find(window) || empty(source)) return;
-  XCopyArea(x_, ::Window(window), ::Window(window), gc_, source.x, source.y, unsigned(source.width),
-            unsigned(source.height), source.x + dx, source.y + dy);
+  const WindowState* state = find(window);
+  if (lost_ || !state || empty(source)) return;
+  const Rect from = scale_.up(source);
+  XCopyArea(x_, state->store, state->store, gc_, from.x, from.y, unsigned(from.width), unsigned(from.height),
+            from.x + scale_.up(dx), from.y + scale_.up(dy));
+  showStored(window, *state, {from.x + scale_.up(dx), from.y + scale_.up(dy), from.width, from.height});
 }
 
 void X11Display::flush() {

@@ -23,6 +23,22 @@ int advanceOf(::Display* connection, XftFont* font, FT_UInt glyph) {
   return info.xOff;
 }
 
+// Ascent and descent are rounded up each, so scale a probe to the line
+// wanted, then step down until the rounding agrees; size is what was
+// opened.
+XftFont* openForLine(::Display* connection, int screen, int line, double& size) {
+  XftFont* probe = openAt(connection, screen, line);
+  if (!probe) return nullptr;
+  size = line * double(line) / std::max(1, lineOf(probe));
+  XftFontClose(connection, probe);
+  for (;;) {
+    XftFont* font = openAt(connection, screen, size);
+    if (!font || lineOf(font) <= line || size < line / 2.0) return font;
+    XftFontClose(connection, font);
+    size -= 0.1;
+  }
+}
+
 }  // namespace
 
 void X11Font::close() {
@@ -30,41 +46,34 @@ void X11Font::close() {
   font_ = nullptr;
 }
 
-bool X11Font::open(::Display* connection, int screen, std::string& error) {
+bool X11Font::open(::Display* connection, int screen, int scale, std::string& error) {
   connection_ = connection;
-  // Ascent and descent are rounded up each, so scale a probe to the line
-  // wanted, then step down until the rounding agrees.
-  XftFont* probe = openAt(connection, screen, kLineHeight);
-  if (!probe) {
+  scale_ = scale;
+  // The 16 pixel font sets the metrics; at scale 1 it draws too, else the
+  // same scale times larger.
+  double size = 0;
+  XftFont* measure = openForLine(connection, screen, kLineHeight, size);
+  font_ = measure && scale > 1 ? openAt(connection, screen, size * scale) : measure;
+  if (!measure || !font_) {
+    if (measure && measure != font_) XftFontClose(connection, measure);
+    close();
     error = "no sans-serif font found through fontconfig";
     return false;
   }
-  double size = kLineHeight * double(kLineHeight) / std::max(1, lineOf(probe));
-  XftFontClose(connection, probe);
-  for (;;) {
-    font_ = openAt(connection, screen, size);
-    if (!font_) {
-      error = "no sans-serif font found through fontconfig";
-      return false;
-    }
-    if (lineOf(font_) <= kLineHeight || size < kLineHeight / 2) break;
-    XftFontClose(connection, font_);
-    size -= 0.1;
-  }
 
-  metrics_.ascent = font_->ascent;
-  metrics_.height = font_->ascent + font_->descent;
-  metrics_.externalLeading = std::max(0, font_->height - metrics_.height);
-  metrics_.averageWidth = advanceOf(connection, font_, XftCharIndex(connection, font_, 'x'));
+  metrics_.ascent = measure->ascent;
+  metrics_.height = measure->ascent + measure->descent;
+  metrics_.externalLeading = std::max(0, measure->height - metrics_.height);
+  metrics_.averageWidth = advanceOf(connection, measure, XftCharIndex(connection, measure, 'x'));
 
   for (unsigned byte = 0; byte < 256; ++byte) {
     const char32_t c = platform::cp1252ToUnicode(static_cast<unsigned char>(byte));
     const bool control = c < 0x20 || c == 0x7F;
-    const FT_UInt glyph =
-        c == 0 || control || !XftCharExists(connection, font_, c) ? 0 : XftCharIndex(connection, font_, c);
-    glyph_[byte] = glyph;
-    advance_[byte] = glyph ? advanceOf(connection, font_, glyph) : metrics_.averageWidth;
+    const bool drawn = c != 0 && !control && XftCharExists(connection, measure, c);
+    glyph_[byte] = drawn ? XftCharIndex(connection, font_, c) : 0;
+    advance_[byte] = drawn ? advanceOf(connection, measure, XftCharIndex(connection, measure, c)) : metrics_.averageWidth;
   }
+  if (measure != font_) XftFontClose(connection, measure);
   return true;
 }
 
@@ -75,25 +84,27 @@ int X11Font::width(std::string_view text) const {
 }
 
 void X11Font::draw(XftDraw* draw, const XftColor& color, int x, int y, std::string_view text) {
-  const int baseline = y + metrics_.ascent;
-  const int boxHeight = std::max(2, metrics_.ascent * 3 / 4);
-  const int boxWidth = std::max(2, metrics_.averageWidth - 2);
+  const int baseline = y + metrics_.ascent * scale_;
+  const int line = scale_;
+  const int boxHeight = std::max(2, metrics_.ascent * 3 / 4) * scale_;
+  const int boxWidth = std::max(2, metrics_.averageWidth - 2) * scale_;
   specs_.clear();
   int pen = x;
   for (unsigned char byte : text) {
     if (glyph_[byte]) {
       specs_.push_back({glyph_[byte], short(pen), short(baseline)});
     } else {
-      const int left = pen + 1;
+      const int left = pen + scale_;
       const int top = baseline - boxHeight;
       const auto width = static_cast<unsigned>(boxWidth);
       const auto height = static_cast<unsigned>(boxHeight);
-      XftDrawRect(draw, &color, left, top, width, 1);
-      XftDrawRect(draw, &color, left, baseline - 1, width, 1);
-      XftDrawRect(draw, &color, left, top, 1, height);
-      XftDrawRect(draw, &color, left + boxWidth - 1, top, 1, height);
+      const auto thick = static_cast<unsigned>(line);
+      XftDrawRect(draw, &color, left, top, width, thick);
+      XftDrawRect(draw, &color, left, baseline - line, width, thick);
+      XftDrawRect(draw, &color, left, top, thick, height);
+      XftDrawRect(draw, &color, left + boxWidth - line, top, thick, height);
     }
-    pen += advance_[byte];
+    pen += advance_[byte] * scale_;
   }
   if (!specs_.empty()) XftDrawGlyphSpec(draw, &color, font_, specs_.data(), int(specs_.size()));
 }
