@@ -39,15 +39,17 @@ best_of_three() {
   echo "$best"
 }
 
-row() { printf '  %-34s %10s %10s %7s   %-10s %s\n' "$@" | sed 's/ *$//'; }
+# bench/run's columns: label, five figures, goal, result.
+row() { printf '  %-38s %11s %11s %11s %11s %11s   %-20s %s\n' "$@" | sed 's/ *$//'; }
+head_row() { printf '%-40s %11s %11s %11s %11s %11s   %-20s %s\n' "$@" | sed 's/ *$//'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3g", a / b }'; }
 verdict() { if awk -v v="$1" "BEGIN { exit !($2) }"; then echo met; else echo MISSED; fi; }
 
 wav=$(best_of_three tune.wav)
 midi=$(best_of_three tune.mid)
-echo "render of a 10-minute tune ($notes notes, $length s), best of 3; against its length"
+head_row "render of $notes notes, best of 3" render tune render/tune "" "" goal result
 wav_ratio=$(ratio "$wav" "$length")
 midi_ratio=$(ratio "$midi" "$length")
 # A 60 s tune well under 5 s: a twentieth of its length at most.
-row "to WAV (built-in synthesizer)" "$wav s" "$length s" "$wav_ratio" "< 0.05" "$(verdict "$wav_ratio" 'v < 0.05')"
-row "to MIDI" "$midi s" "$length s" "$midi_ratio" "< 0.01" "$(verdict "$midi_ratio" 'v < 0.01')"
+row "to WAV (built-in synthesizer)" "$wav s" "$length s" "$wav_ratio" "" "" "< 0.05" "$(verdict "$wav_ratio" 'v < 0.05')"
+row "to MIDI" "$midi s" "$length s" "$midi_ratio" "" "" "< 0.01" "$(verdict "$midi_ratio" 'v < 0.01')"

@@ -1,0 +1,92 @@
+// The peer to beat, as a developer who cares about timing writes it: each
+// step is due at an absolute deadline on CLOCK_MONOTONIC (clock_nanosleep
+// with TIMER_ABSTIME, so no work and no late wake-up adds up), and its
+// messages are stamped one period after the frame time read on waking: the
+// cycle under way may have been processed already, the next has not.
+//   native_sender TUNE DESTINATION   (a JACK MIDI input port, client:port)
+#include <jack/midiport.h>
+#include <jack/ringbuffer.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+
+#include "jack_sender.h"
+#include "tune_steps.h"
+
+namespace {
+
+struct Stamped {
+  jack_nframes_t frame;
+  Message message;
+};
+
+struct Native {
+  SenderClient jack;
+  jack_ringbuffer_t* queue = nullptr;
+};
+
+// Every event due before the cycle's end, at its frame; a late one first
+// thing. Events never pass each other.
+int process(jack_nframes_t frames, void* arg) {
+  auto* self = static_cast<Native*>(arg);
+  void* buffer = jack_port_get_buffer(self->jack.port, frames);
+  jack_midi_clear_buffer(buffer);
+  const jack_nframes_t start = jack_last_frame_time(self->jack.client);
+  jack_nframes_t last = 0;
+  Stamped event{};
+  while (jack_ringbuffer_peek(self->queue, reinterpret_cast<char*>(&event), sizeof event) == sizeof event) {
+    const std::int32_t ahead = std::int32_t(event.frame - start);
+    if (ahead >= std::int32_t(frames)) break;
+    const jack_nframes_t offset = std::max(last, jack_nframes_t(std::max(ahead, 0)));
+    if (jack_midi_event_write(buffer, offset, event.message.bytes, event.message.count) != 0) break;
+    jack_ringbuffer_read_advance(self->queue, sizeof event);
+    last = offset;
+  }
+  return 0;
+}
+
+void addMillis(timespec& t, long ms) {
+  t.tv_nsec += ms * 1'000'000;
+  t.tv_sec += t.tv_nsec / 1'000'000'000;
+  t.tv_nsec %= 1'000'000'000;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: native_sender TUNE DESTINATION\n");
+    return 2;
+  }
+  const std::vector<Step> steps = tuneSteps(argv[1]);
+  if (steps.empty()) {
+    std::fprintf(stderr, "native_sender: no note in %s\n", argv[1]);
+    return 2;
+  }
+  Native native;
+  native.queue = jack_ringbuffer_create(4096 * sizeof(Stamped));
+  if (!native.queue || !openSender(native.jack, "native", argv[2], process, &native)) return 1;
+  timespec deadline{};
+  clock_gettime(CLOCK_MONOTONIC, &deadline);
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const jack_nframes_t due = jack_frame_time(native.jack.client) + jack_get_buffer_size(native.jack.client);
+    for (const Message& m : steps[i]) {
+      const Stamped event{due, m};
+      if (jack_ringbuffer_write_space(native.queue) >= sizeof event)
+        jack_ringbuffer_write(native.queue, reinterpret_cast<const char*>(&event), sizeof event);
+    }
+    addMillis(deadline, noteMillis);
+    if (i + 1 < steps.size()) {
+      while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+      }
+    }
+  }
+  while (jack_ringbuffer_read_space(native.queue) > 0) settle();
+  settle();
+  jack_client_close(native.jack.client);
+  jack_ringbuffer_free(native.queue);
+  return 0;
+}

@@ -1,0 +1,37 @@
+// What most programs do: the tune through RtMidi's JACK output, each step
+// after a sleep_for(165 ms) alone. RtMidi writes every message at the start
+// of the next cycle, so its error is bound to the period.
+//   rtmidi_sender TUNE DESTINATION   (a JACK MIDI input port, client:port)
+#include <rtmidi/RtMidi.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "tune_steps.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: rtmidi_sender TUNE DESTINATION\n");
+    return 2;
+  }
+  const std::vector<Step> steps = tuneSteps(argv[1]);
+  if (steps.empty()) {
+    std::fprintf(stderr, "rtmidi_sender: no note in %s\n", argv[1]);
+    return 2;
+  }
+  RtMidiOut out(RtMidi::UNIX_JACK, "rtmidi");
+  for (unsigned i = 0; i < out.getPortCount() && !out.isPortOpen(); ++i)
+    if (out.getPortName(i) == argv[2]) out.openPort(i);
+  if (!out.isPortOpen()) {
+    std::fprintf(stderr, "rtmidi_sender: no port %s\n", argv[2]);
+    return 1;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the connection takes a cycle or two
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    for (const Message& m : steps[i]) out.sendMessage(m.bytes, m.count);
+    if (i + 1 < steps.size()) std::this_thread::sleep_for(std::chrono::milliseconds(noteMillis));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the last messages go out
+}
