@@ -11,6 +11,7 @@
 //   mean p50 p99 max   size of each gap's error (gap less 165 ms)
 //   drift   the error's signed mean per step: the tempo running late (+)
 //   late    the last note-on against the first + k x 165 ms
+//   steps   k, the steps of the tune from the first note-on to the last
 //   last20  mean gap over the last 20 s of the recording
 #include <algorithm>
 #include <cmath>
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
               place.back() - place.front() + 1 - ons.size(), size.size());
   std::printf("mean %.3f\np50 %.3f\np99 %.3f\nmax %.3f\n", sizeSum / double(size.size()), rank(size, 0.50),
               rank(size, 0.99), size.back());
-  std::printf("drift %+.4f\nlate %+.1f\nlast20 %.3f\n", late / steps, late,
-              (at.back() - at[tail]) / double(place.back() - place[tail]));
+  std::printf("drift %+.4f\nlate %+.1f\nlast20 %.3f\nsteps %.0f\n", late / steps, late,
+              (at.back() - at[tail]) / double(place.back() - place[tail]), steps);
   return 0;
 }

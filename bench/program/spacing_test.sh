@@ -37,9 +37,9 @@ check() {
 }
 
 check 'Hello!' 4294957296 '48@0 65@165 6c@331 6f@660 21@827' \
-  'notes 5 first 4294957296 lost 1 gaps 3 mean 1.000 p50 1.000 p99 2.000 max 2.000 drift +0.4000 late +2.0 last20 165.400'
+  'notes 5 first 4294957296 lost 1 gaps 3 mean 1.000 p50 1.000 p99 2.000 max 2.000 drift +0.4000 late +2.0 last20 165.400 steps 5'
 check 'abc' 1000 '61@0 62@330 63@495' \
-  'notes 3 first 1000 lost 0 gaps 2 mean 82.500 p50 0.000 p99 165.000 max 165.000 drift +82.5000 late +165.0 last20 247.500'
+  'notes 3 first 1000 lost 0 gaps 2 mean 82.500 p50 0.000 p99 165.000 max 165.000 drift +82.5000 late +165.0 last20 247.500 steps 2'
 
 # A note the tune does not hold next, and a single note-on, are refused.
 for ons in '61@0 7a@165' '61@0'; do

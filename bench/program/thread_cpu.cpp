@@ -5,7 +5,9 @@
 // threads are read every 100 ms, so one that ends meanwhile keeps what it
 // ran up to its last reading, and one that starts counts from 0.
 //   thread_cpu SECONDS PID...
-// Prints per PID: PID, percent of one core, main-thread wake-ups per second.
+// Prints per PID: PID, percent of one core, main-thread wake-ups per second,
+// and the percent of its threads but the one that slept most often: for a
+// JACK client, its process thread, woken every period.
 #include <dirent.h>
 
 #include <algorithm>
@@ -38,8 +40,8 @@ bool readRunNanos(const std::string& pid, const std::string& tid, std::uint64_t&
   return bool(in >> nanos);
 }
 
-bool readSleeps(const std::string& pid, std::uint64_t& sleeps) {
-  std::ifstream in("/proc/" + pid + "/task/" + pid + "/status");
+bool readSleeps(const std::string& pid, const std::string& tid, std::uint64_t& sleeps) {
+  std::ifstream in("/proc/" + pid + "/task/" + tid + "/status");
   std::string key;
   while (in >> key) {
     if (key == "voluntary_ctxt_switches:") return bool(in >> sleeps);
@@ -50,34 +52,56 @@ bool readSleeps(const std::string& pid, std::uint64_t& sleeps) {
 
 struct Watched {
   std::string pid;
-  std::map<std::string, std::uint64_t> first, last;  // per thread
-  std::uint64_t sleepsFirst = 0, sleepsLast = 0;
+  std::map<std::string, std::uint64_t> first, last;  // per thread: nanoseconds run
+  std::map<std::string, std::uint64_t> sleepsFirst, sleepsLast;  // per thread
   bool alive = true;
 
   void read(bool initial) {
     if (!alive) return;
     std::uint64_t sleeps = 0;
-    if (!readSleeps(pid, sleeps)) {
+    if (!readSleeps(pid, pid, sleeps)) {
       alive = false;
       return;
     }
-    if (initial) sleepsFirst = sleeps;
-    sleepsLast = sleeps;
     for (const std::string& tid : threadsOf(pid)) {
       std::uint64_t nanos = 0;
-      if (!readRunNanos(pid, tid, nanos)) continue;
-      if (initial) first[tid] = nanos;
+      if (!readRunNanos(pid, tid, nanos) || !readSleeps(pid, tid, sleeps)) continue;
+      if (initial) {
+        first[tid] = nanos;
+        sleepsFirst[tid] = sleeps;
+      }
       last[tid] = nanos;
+      sleepsLast[tid] = sleeps;
     }
+  }
+
+  static std::uint64_t since(const std::map<std::string, std::uint64_t>& from, const std::string& tid,
+                             std::uint64_t now) {
+    const auto found = from.find(tid);
+    return now - (found == from.end() ? 0 : found->second);
   }
 
   std::uint64_t ranNanos() const {
     std::uint64_t sum = 0;
-    for (const auto& [tid, nanos] : last) {
-      const auto from = first.find(tid);
-      sum += nanos - (from == first.end() ? 0 : from->second);
-    }
+    for (const auto& [tid, nanos] : last) sum += since(first, tid, nanos);
     return sum;
+  }
+
+  std::uint64_t mainSleeps() const {
+    const auto found = sleepsLast.find(pid);
+    return found == sleepsLast.end() ? 0 : since(sleepsFirst, pid, found->second);
+  }
+
+  // What all threads ran but the one that slept most often.
+  std::uint64_t ranNanosButMostWoken() const {
+    std::string mostWoken;
+    std::uint64_t most = 0;
+    for (const auto& [tid, sleeps] : sleepsLast)
+      if (const std::uint64_t n = since(sleepsFirst, tid, sleeps); n >= most) {
+        most = n;
+        mostWoken = tid;
+      }
+    return ranNanos() - (last.count(mostWoken) ? since(first, mostWoken, last.at(mostWoken)) : 0);
   }
 };
 
@@ -90,7 +114,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<Watched> watched;
-  for (int i = 2; i < argc; ++i) watched.push_back({argv[i], {}, {}, 0, 0, true});
+  for (int i = 2; i < argc; ++i) {
+    Watched w;
+    w.pid = argv[i];
+    watched.push_back(w);
+  }
   const Clock::time_point start = Clock::now();
   for (Watched& w : watched) w.read(true);
   const Clock::time_point end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
@@ -106,8 +134,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "thread_cpu: process %s ended\n", w.pid.c_str());
       status = 1;
     }
-    std::printf("%s %.3f %.2f\n", w.pid.c_str(), 100.0 * double(w.ranNanos()) / 1e9 / elapsed,
-                double(w.sleepsLast - w.sleepsFirst) / elapsed);
+    const auto percent = [&](std::uint64_t nanos) { return 100.0 * double(nanos) / 1e9 / elapsed; };
+    std::printf("%s %.3f %.2f %.3f\n", w.pid.c_str(), percent(w.ranNanos()), double(w.mainSleeps()) / elapsed,
+                percent(w.ranNanosButMostWoken()));
   }
   return status;
 }
