@@ -20,6 +20,7 @@
 #include "player/startup_folder.h"
 #include "screen/text_console.h"
 #include "support/desktop_fixture.h"
+#include "support/lecture_setup.h"
 
 namespace {
 
@@ -33,11 +34,7 @@ class CardPlaybackTest : public ::testing::Test {
     previous = fs::current_path();
     fs::current_path(folder);
     platform::useMidiRecorder(midi);
-    ProgramClasses::registerAll(1);
-    MainWindow::open();
-    TextConsole::setUp(MainWindow::handle(), MainWindow::surface());
-    StartupFolder::capture();
-    MidiPort::open();
+    testing_support::setUpForLecture();
     start = fixture.screen().millis();
   }
 

@@ -9,15 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/program_classes.h"
-#include "main_window/main_window.h"
 #include "platform/midi/midi_recorder.h"
 #include "platform/win/win.h"
 #include "player/card_playback.h"
-#include "player/midi_port.h"
-#include "player/startup_folder.h"
 #include "screen/text_console.h"
 #include "support/desktop_fixture.h"
+#include "support/lecture_setup.h"
 
 namespace {
 
@@ -41,11 +38,7 @@ class LongTuneTest : public ::testing::TestWithParam<bool> {
     }
     midi.failOpen(!withDevice());
     platform::useMidiRecorder(midi);
-    ProgramClasses::registerAll(1);
-    MainWindow::open();
-    TextConsole::setUp(MainWindow::handle(), MainWindow::surface());
-    StartupFolder::capture();
-    MidiPort::open();
+    testing_support::setUpForLecture();
     start = fixture.screen().millis();
   }
 

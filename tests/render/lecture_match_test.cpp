@@ -9,17 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/program_classes.h"
-#include "main_window/main_window.h"
 #include "platform/midi/midi_recorder.h"
 #include "platform/win/win.h"
 #include "player/card_playback.h"
-#include "player/midi_port.h"
-#include "player/startup_folder.h"
 #include "render/render_folder.h"
 #include "render/smf_reader.h"
-#include "screen/text_console.h"
 #include "support/desktop_fixture.h"
+#include "support/lecture_setup.h"
 
 namespace {
 
@@ -47,11 +43,7 @@ Played lecture(const RenderFolder& folder, std::size_t cardBytes) {
     testing_support::DesktopFixture fixture;
     platform::MidiRecorder midi;
     platform::useMidiRecorder(midi);
-    ProgramClasses::registerAll(1);
-    MainWindow::open();
-    TextConsole::setUp(MainWindow::handle(), MainWindow::surface());
-    StartupFolder::capture();
-    MidiPort::open();
+    testing_support::setUpForLecture();
     const std::uint32_t end = fixture.screen().millis() + std::uint32_t(cardBytes) * 165 + 1000;
     fixture.screen().keyPress(end, VK_ESCAPE, 27);
     fixture.screen().keyPress(end + 100, VK_RETURN, 13);
