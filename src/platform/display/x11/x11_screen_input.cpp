@@ -31,18 +31,10 @@ void X11Display::selectScreenInput() {
   noteButtonMapping();
 
   // What is held already when we start.
-  ::Window root = 0;
-  ::Window child = 0;
-  int rootX = 0;
-  int rootY = 0;
-  int windowX = 0;
-  int windowY = 0;
-  unsigned state = 0;
-  if (XQueryPointer(x_, root_, &root, &child, &rootX, &rootY, &windowX, &windowY, &state)) {
-    const unsigned masks[] = {Button1Mask, Button2Mask, Button3Mask};
-    for (int b = 0; b < 3; ++b)
-      if (state & masks[b]) noteScreenButton(b + 1, true);
-  }
+  const PointerState pointer = queryPointer();
+  if (pointer.left) noteScreenButton(1, true);
+  if (pointer.middle) noteScreenButton(2, true);
+  if (pointer.right) noteScreenButton(3, true);
   char keys[32] = {};
   XQueryKeymap(x_, keys);
   for (int code = 0; code < 256; ++code)
