@@ -176,8 +176,16 @@ await_end() {
 
 failures=0
 check() {
-  if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
+  if eval "$2"; then
+    echo "ok: $1"
+  else
+    echo "FAILED: $1"
+    failures=$((failures + 1))
+    failure_context
+  fi
 }
+# What a test shows beside a failed check; nothing unless it says.
+failure_context() { :; }
 
 # Ends the test with the checks' verdict.
 finish() {

@@ -101,6 +101,16 @@ popup_gone() { [ -z "$(popups)" ]; }
 midi_seen() {
   tail -n "+${midi_from:-1}" "$work/dump.txt" | sed -n 's/^[0-9][0-9]* //p'
 }
+# Beside a failed check's verdict: what the monitor saw in the case (frame
+# and bytes) and what jackd said, enough to tell a message the program
+# never sent from one the server lost.
+failure_context() {
+  [ -f "$work/dump.txt" ] || return 0
+  echo "what the MIDI monitor saw in this case:"
+  tail -n "+${midi_from:-1}" "$work/dump.txt" | tail -n 80
+  echo "jackd said:"
+  tail -n 20 "$work/jackd.log"
+}
 # How many card lines were played: each begins with a program change.
 card_lines_seen() { midi_seen | grep -c '^c0 0e' || true; }
 # The notes played, in hex, one a line.
