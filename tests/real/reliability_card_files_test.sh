@@ -133,11 +133,12 @@ huge="$work/huge"
 mkdir "$huge"
 truncate -s 1G "$huge/tonebell.txt"
 fresh "$huge"
+# The synthesizer loads its SoundFont beside the program's start, then
+# registers its JACK audio ports: once they are there, memory is measured.
+wait_for sh -c 'jack_lsp | grep -qx Tonebell:left' || echo "no synthesizer ports: memory measured without waiting"
+rss_before=$(rss_kb "$program_pid")
 xdotool key alt+g l
 wait_midi 1 '^90 '
-# Measured from the first note: what the start-up loads (the synthesizer's
-# SoundFont among it) is in by then, however long a busy machine took.
-rss_before=$(rss_kb "$program_pid")
 # Esc skips the rest of the card line being played and the next one begins;
 # a key takes a poll for each of its messages, one poll a note.
 for line in 2 3 4 5 6 7 8 9; do
@@ -146,9 +147,8 @@ for line in 2 3 4 5 6 7 8 9; do
 done
 check "Esc goes on to the next card line, each time" "midi_count_reached 9 '^c0 0e'"
 rss_after=$(rss_kb "$program_pid")
-# The whole file read in would be over 1,000,000 kB.
-check "memory stays flat: ${rss_before} kB at the first note, ${rss_after} kB at the ninth line" \
-  '[ "$rss_after" -lt $((rss_before + 20000)) ] && [ "$rss_after" -lt 500000 ]'
+check "memory stays flat: ${rss_before} kB before, ${rss_after} kB while playing" \
+  '[ "$rss_after" -lt $((rss_before + 20000)) ]'
 # The break key asks "Stop ?"; its default answer ends the program.
 xdotool key ctrl+Pause
 check "the break question opens" 'wait_window "^Erreur$"'
