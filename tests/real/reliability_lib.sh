@@ -17,8 +17,11 @@ start_x() {
 }
 
 # A jackd with a MIDI monitor that writes what reaches it to $work/dump.txt.
+# These tests are about card files and peers, not timing: a period of 1024
+# frames, as many desktops run, keeps a busy machine from making the server
+# miss cycles, and a missed cycle can lose a message between two clients.
 start_jack_monitor() {
-  start_jack 64
+  start_jack 1024
   start_recorder midi-monitor "$work/dump.txt"
   monitor_pid=$recorder_pid
 }
@@ -106,8 +109,16 @@ midi_seen() {
 # never sent from one the server lost.
 failure_context() {
   [ -f "$work/dump.txt" ] || return 0
-  echo "what the MIDI monitor saw in this case:"
-  tail -n "+${midi_from:-1}" "$work/dump.txt" | tail -n 80
+  tail -n "+${midi_from:-1}" "$work/dump.txt" >"$work/case.txt"
+  seen=$(wc -l <"$work/case.txt")
+  echo "what the MIDI monitor saw in this case ($seen messages, frame and bytes):"
+  if [ "$seen" -le 100 ]; then
+    cat "$work/case.txt"
+  else
+    head -n 50 "$work/case.txt"
+    echo "..."
+    tail -n 50 "$work/case.txt"
+  fi
   echo "jackd said:"
   tail -n 20 "$work/jackd.log"
 }
