@@ -145,8 +145,9 @@ TEST_F(WithOpenbox, GrabbedPointerSeesClicksOutsideOurWindows) {
 
 TEST_F(WithOpenbox, CloseBoxAsksAndTheWindowStays) {
   const auto window = openTopLevel(kMainFrame);
-  tool("xdotool windowfocus --sync " + std::to_string(window));
-  tool("xdotool key alt+F4");  // openbox's close binding
+  // The window manager's own close request, as its close button sends it;
+  // a key binding would close whichever window openbox last saw focused.
+  tool("wmctrl -i -c " + std::to_string(window));
   bool asked = false;
   collect(kWaitMs, [&](const Event& e) { return asked = e.kind == EventKind::CloseRequest && e.window == window; });
   EXPECT_TRUE(asked);
