@@ -108,8 +108,8 @@ void PulseOutput::contextChanged(pa_context* context, void* self) {
     case PA_CONTEXT_READY: {
       pa_proplist* properties = applicationProperties();
       pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "music");
-      const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, rate, 2};
-      output->stream_ = pa_stream_new_with_proplist(context, "Tonebell", &spec, nullptr, properties);
+      const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, rate, 2};
+      output->stream_ = pa_stream_new_with_proplist(context, "Tonebell", &format, nullptr, properties);
       pa_proplist_free(properties);
       if (!output->stream_) return output->drop();
       pa_stream_set_state_callback(output->stream_, streamChanged, output);
