@@ -144,6 +144,8 @@ class X11Display final : public Display {
                         unsigned state, Button button);
   void placePointer(Event& event, int x, int y, int rootX, int rootY) const;
   void noteArea(NativeWindow window, WindowState& state, Rect area);
+  // The window's inside, in screen coordinates, as the server has it now.
+  bool askArea(::Window window, Rect& area);
   void locate(NativeWindow window, WindowState& state, int width, int height);
   // Handles events as they come until judge says Done or the time is up.
   bool await(int milliseconds, const Judge& judge);

@@ -21,44 +21,38 @@ constexpr int kFrameExtentsWaitMs = 100;
 // window's new size.
 constexpr int kFitWaitMs = 500;
 
+// Exactly `count` 32-bit values of `type` in a window's property, into
+// `values`; whether they were all there.
+bool readLongs(::Display* x, ::Window window, Atom property, Atom type, unsigned long count, long* values) {
+  Atom actualType = 0;
+  int format = 0;
+  unsigned long found = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  const bool whole = XGetWindowProperty(x, window, property, 0, long(count), False, type, &actualType, &format,
+                                        &found, &after, &data) == Success &&
+                     data && format == 32 && found == count;
+  if (whole) std::copy_n(reinterpret_cast<long*>(data), count, values);
+  if (data) XFree(data);
+  return whole;
+}
+
 }  // namespace
 
 bool X11Display::windowManagerRunning() {
   // A window manager names a window of its own on the root, and that
   // window names itself; a property left by a dead one fails the second test.
-  const auto checkWindow = [&](::Window on, ::Window& named) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    const bool found = XGetWindowProperty(x_, on, atoms_.netSupportingWmCheck, 0, 1, False, XA_WINDOW, &type,
-                                          &format, &count, &after, &data) == Success &&
-                       data && format == 32 && count == 1;
-    if (found) named = ::Window(reinterpret_cast<unsigned long*>(data)[0]);
-    if (data) XFree(data);
-    return found;
-  };
-  ::Window named = 0;
-  ::Window again = 0;
-  return checkWindow(root_, named) && checkWindow(named, again) && again == named;
+  long named = 0;
+  long again = 0;
+  return readLongs(x_, root_, atoms_.netSupportingWmCheck, XA_WINDOW, 1, &named) &&
+         readLongs(x_, ::Window(named), atoms_.netSupportingWmCheck, XA_WINDOW, 1, &again) && again == named;
 }
 
 bool X11Display::readFrameExtents(::Window window, FrameExtents& extents) {
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  const bool found = XGetWindowProperty(x_, window, atoms_.netFrameExtents, 0, 4, False, XA_CARDINAL, &type,
-                                        &format, &count, &after, &data) == Success &&
-                     data && format == 32 && count == 4;
-  if (found) {
-    const auto* values = reinterpret_cast<unsigned long*>(data);
-    extents = {int(values[0]), int(values[1]), int(values[2]), int(values[3])};
-  }
-  if (data) XFree(data);
-  return found;
+  long values[4] = {};
+  if (!readLongs(x_, window, atoms_.netFrameExtents, XA_CARDINAL, 4, values)) return false;
+  extents = {int(values[0]), int(values[1]), int(values[2]), int(values[3])};
+  return true;
 }
 
 bool X11Display::askFrameExtents(::Window window, FrameExtents& extents) {
@@ -124,19 +118,14 @@ bool X11Display::extentsFromParent(::Window window, FrameExtents& extents) {
   unsigned frameHeight = 0;
   unsigned border = 0;
   unsigned depth = 0;
-  int x = 0;
-  int y = 0;
-  unsigned width = 0;
-  unsigned height = 0;
-  unsigned ownBorder = 0;
-  ::Window child = 0;
+  Rect inside{};
   if (!XGetGeometry(x_, frame, &root, &frameX, &frameY, &frameWidth, &frameHeight, &border, &depth) ||
-      !XGetGeometry(x_, window, &root, &x, &y, &width, &height, &ownBorder, &depth) ||
-      !XTranslateCoordinates(x_, window, root_, 0, 0, &x, &y, &child))
+      !askArea(window, inside))
     return false;
   const int outerWidth = int(frameWidth + 2 * border);
   const int outerHeight = int(frameHeight + 2 * border);
-  extents = {x - frameX, frameX + outerWidth - x - int(width), y - frameY, frameY + outerHeight - y - int(height)};
+  extents = {inside.x - frameX, frameX + outerWidth - inside.x - inside.width, inside.y - frameY,
+             frameY + outerHeight - inside.y - inside.height};
   return true;
 }
 

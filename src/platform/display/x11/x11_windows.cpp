@@ -118,6 +118,14 @@ void X11Display::showWindow(NativeWindow window) {
   if (!state || lost_) return;
   state->shown = true;
   // Where it landed is what windowArea tells the caller from now on.
+  Rect area{};
+  if (askArea(::Window(window), area)) {
+    resizeStore(*state, area.width, area.height);
+    state->area = area;
+  }
+}
+
+bool X11Display::askArea(::Window window, Rect& area) {
   ::Window root = 0;
   ::Window child = 0;
   int x = 0;
@@ -126,11 +134,11 @@ void X11Display::showWindow(NativeWindow window) {
   unsigned height = 0;
   unsigned border = 0;
   unsigned depth = 0;
-  if (XGetGeometry(x_, ::Window(window), &root, &x, &y, &width, &height, &border, &depth) &&
-      XTranslateCoordinates(x_, ::Window(window), root_, 0, 0, &x, &y, &child)) {
-    resizeStore(*state, int(width), int(height));
-    state->area = {x, y, int(width), int(height)};
-  }
+  if (!XGetGeometry(x_, window, &root, &x, &y, &width, &height, &border, &depth) ||
+      !XTranslateCoordinates(x_, window, root_, 0, 0, &x, &y, &child))
+    return false;
+  area = {x, y, int(width), int(height)};
+  return true;
 }
 
 void X11Display::hideWindow(NativeWindow window) {
