@@ -27,10 +27,7 @@ ink_height() {
   done
   echo "$height"
 }
-row_ink() {
-  convert "$work/rows.png" -crop "${3}x${4}+${1}+${2}" +repage -colorspace gray -threshold 50% \
-    -format "%[fx:int(w*h*(1-mean)+0.5)]" info:
-}
+row_ink() { area_ink "$work/rows.png" "$@"; }
 
 export TONEBELL_SCALE=1
 start_program

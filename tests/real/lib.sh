@@ -355,6 +355,13 @@ popups() {
   done
 }
 
+# The count of dark pixels in the rectangle of $4 x $5 at ($2, $3) of the
+# screenshot $1.
+area_ink() {
+  convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -colorspace gray -threshold 50% \
+    -format "%[fx:int(w*h*(1-mean)+0.5)]" info:
+}
+
 # The count of dark pixels in the text area of the window $window (or
 # $main), below the menu bar and left of the scroll bar: zero when the
 # console is clear.

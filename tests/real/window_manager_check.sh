@@ -25,10 +25,7 @@ check "the window is the frame less its extents" \
   '[ "$(outer_of "$main")" = "$((10 + left)) $((100 + top)) $((400 - left - right)) $((400 - top - bottom))" ]'
 
 # Below the menu bar the first row holds the hint.
-row_ink() {
-  convert "$work/start.png" -crop "${3}x${4}+${1}+${2}" +repage -colorspace gray -threshold 50% \
-    -format "%[fx:int(w*h*(1-mean)+0.5)]" info:
-}
+row_ink() { area_ink "$work/start.png" "$@"; }
 top=$((main_y + 21))
 for _ in $(seq 50); do
   import -window root "$work/start.png"

@@ -33,10 +33,7 @@ check "the window tells its process and machine" \
 
 # Below the menu bar, the first row holds the hint from its left edge on,
 # and the rest of the client area is white.
-row_ink() {
-  convert "$work/start.png" -crop "${3}x${4}+${1}+${2}" +repage -colorspace gray -threshold 50% \
-    -format "%[fx:int(w*h*(1-mean)+0.5)]" info:
-}
+row_ink() { area_ink "$work/start.png" "$@"; }
 top=$((main_y + 21))
 # The drawing may reach the server a little after the window shows.
 hint_drawn() {
