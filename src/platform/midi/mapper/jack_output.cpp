@@ -128,26 +128,28 @@ void JackOutput::drain(std::chrono::milliseconds bound) {
   waitFor([&] { return cycles_.load() - seen >= 2; });
 }
 
-// A client that the server woke too late for a cycle is woken once more
-// for the same cycle, straight after: what the first call wrote is left
-// for the destinations, which may read it only after the second.
+// A client the server woke late, or that finished after the next cycle had
+// begun, is run once more for that cycle straight after. Its destinations
+// read the port once, after either call: the second call leaves the buffer
+// as the first wrote it and writes nothing, and what is due waits for the
+// cycle after.
 int JackOutput::process(jack_nframes_t frames, void* self) {
   auto* output = static_cast<JackOutput*>(self);
   const jack_nframes_t start = jack_last_frame_time(output->client_);
-  const bool again = output->cycles_.load() > 0 && start == output->cycleStart_;
-  output->cycleStart_ = start;
-  output->writeMidi(frames, start, again);
-  if (!again) output->writeAudio(frames);
+  const bool again = output->cycles_.load() > 0 && start == output->servedCycle_;
+  if (!again) {
+    output->writeMidi(frames, start);
+    output->writeAudio(frames);
+  }
+  output->servedCycle_ = jack_last_frame_time(output->client_);
   output->cycles_.fetch_add(1);
   return 0;
 }
 
-void JackOutput::writeMidi(jack_nframes_t frames, jack_nframes_t start, bool again) {
+void JackOutput::writeMidi(jack_nframes_t frames, jack_nframes_t start) {
   void* buffer = jack_port_get_buffer(midiPort_, frames);
-  if (!again) {
-    jack_midi_clear_buffer(buffer);
-    lastOffset_ = 0;
-  }
+  jack_midi_clear_buffer(buffer);
+  jack_nframes_t lastOffset = 0;
   Event event{};
   while (jack_ringbuffer_peek(queue_, reinterpret_cast<char*>(&event), sizeof event) == sizeof event) {
     const std::int32_t ahead = std::int32_t(jack_time_to_frames(client_, event.due) - start);
@@ -156,10 +158,10 @@ void JackOutput::writeMidi(jack_nframes_t frames, jack_nframes_t start, bool aga
       jack_ringbuffer_read_advance(queue_, sizeof event);
       continue;
     }
-    const jack_nframes_t offset = std::max(lastOffset_, jack_nframes_t(std::max(ahead, 0)));
+    const jack_nframes_t offset = std::max(lastOffset, jack_nframes_t(std::max(ahead, 0)));
     if (jack_midi_event_write(buffer, offset, event.bytes, event.count) != 0) break;
     jack_ringbuffer_read_advance(queue_, sizeof event);
-    lastOffset_ = offset;
+    lastOffset = offset;
   }
 }
 

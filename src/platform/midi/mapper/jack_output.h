@@ -62,7 +62,7 @@ class JackOutput {
   static int bufferSizeChanged(jack_nframes_t frames, void* self);
   static void portConnected(jack_port_id_t, jack_port_id_t, int, void* self);
   static void serverGone(jack_status_t, const char*, void* self);
-  void writeMidi(jack_nframes_t frames, jack_nframes_t start, bool again);
+  void writeMidi(jack_nframes_t frames, jack_nframes_t start);
   void writeAudio(jack_nframes_t frames);
   void noteConnections();
 
@@ -76,8 +76,8 @@ class JackOutput {
   std::atomic<jack_time_t> latency_{0};  // microseconds
   jack_nframes_t staleFrames_ = 48000;
   std::atomic<unsigned> cycles_{0};
-  jack_nframes_t cycleStart_ = 0;  // the process thread's, as is lastOffset_
-  jack_nframes_t lastOffset_ = 0;
+  // The newest cycle when the last process call ended; the process thread's.
+  jack_nframes_t servedCycle_ = 0;
   std::atomic<bool> active_{false};
   std::atomic<bool> gone_{false};
   std::atomic<bool> connected_{false};
