@@ -48,10 +48,14 @@ int main(int argc, char** argv) {
   // The outputs open while the window does; a destination the user named
   // must be there before it opens.
   platform::useMidiMapper(options.output);
-  if (const auto error = platform::midiDestinationError(serverAnswer)) return usageError(*error);
+  if (const auto error = platform::midiDestinationError(serverAnswer)) {
+    platform::closeMidiMapper();
+    return usageError(*error);
+  }
   std::string error;
   auto screen = display::openX11Display(error);
   if (!screen) {
+    platform::closeMidiMapper();
     std::fprintf(stderr, "tonebell: %s\n", error.c_str());
     return 244;
   }

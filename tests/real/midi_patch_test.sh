@@ -6,7 +6,7 @@
 # while it has one. And the command line: --help and --version need no
 # display, --list-outputs finds the recorder, --output connects where it is
 # told, a destination that is not there ends the program with one line and
-# status 2 before any window.
+# status 2 before any window, its JACK client closed.
 set -eu
 tonebell=$1
 . "$(dirname "$0")/midi_lib.sh"
@@ -21,7 +21,7 @@ check "--version without a display exits 0 (status $status)" \
   '[ "$status" = 0 ] && grep -qx "tonebell [0-9.]*" "$work/version.out"'
 
 start_desktop
-start_jack 64
+start_jack 64 sync
 start_pulse
 start_recorder recorder "$work/recorded.txt"
 in_tune_folder "abcdefgh"
@@ -38,6 +38,12 @@ check "... with one line, then the usage" \
   '[ "$(head -n 1 "$work/nobody.err")" = "tonebell: no JACK MIDI input nobody:nothing" ] &&
    sed -n 2p "$work/nobody.err" | grep -q "^Usage: tonebell"'
 check "... and no window" '! xdotool search --name "Vexalune : Tonebell 1"'
+# A client that vanishes holds a server that waits for its clients.
+clock_cs
+t0=$_now
+answered=no
+timeout 10 jack_lsp >/dev/null 2>&1 && answered=yes
+check "... and its JACK client left the server, which answers ($(since "$t0"))" '[ $answered = yes ]'
 
 "$tonebell" --output=jack:recorder:input >"$work/asked.log" 2>&1 &
 asked=$!

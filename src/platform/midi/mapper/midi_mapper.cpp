@@ -9,6 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/midi/midi_device.h"
+#include "platform/process.h"
 #include "platform/midi/mapper/alsa_audio_output.h"
 #include "platform/midi/mapper/alsa_output.h"
 #include "platform/midi/mapper/jack_output.h"
@@ -250,7 +251,11 @@ MidiMapper& mapper() {
 void useMidiMapper(const OutputChoice& choice) {
   mapper().choose(choice);
   useMidiDevice(&mapper());
+  // An end before the program opens its output closes the outputs too.
+  setEndAction(closeMidiMapper);
 }
+
+void closeMidiMapper() { mapper().close(); }
 
 std::optional<std::string> midiDestinationError(milliseconds bound) {
   Session* session = mapper().session();

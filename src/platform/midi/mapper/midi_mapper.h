@@ -24,6 +24,12 @@ namespace platform {
 // outputs; returns at once. The real main calls it once.
 void useMidiMapper(const OutputChoice& choice = {});
 
+// Closes what useMidiMapper opened, for a run that ends before the program
+// opens its output (a destination not found, no display): the servers see
+// our clients leave rather than vanish, which a JACK server in synchronous
+// mode would wait for.
+void closeMidiMapper();
+
 // For a named destination (alsa:..., jack:...): waits at most the bound for
 // it to be found and connected; one line saying why not, or nothing.
 std::optional<std::string> midiDestinationError(std::chrono::milliseconds bound);
