@@ -7,7 +7,7 @@
 #
 #   start_desktop [bare]   Xvfb, and openbox unless bare; exports DISPLAY
 #   start_xvfb [OPTION...], start_openbox   the same in two steps; sets xvfb_pid
-#   start_jack [PERIOD]    a JACK server with the dummy backend; sets jack_pid
+#   start_jack [PERIOD] [sync]   a JACK server with the dummy backend; sets jack_pid
 #   stop_jack              ends it, and removes what it left
 #   start_pulse            PulseAudio with the null sink "tonebell_null"; sets pulse_pid
 #   start_recorder NAME FILE   the lossless MIDI recorder as JACK client NAME
@@ -184,8 +184,13 @@ check() {
     failure_context
   fi
 }
-# What a test shows beside a failed check; nothing unless it says.
-failure_context() { :; }
+# What a test shows beside a failed check: what its JACK server said, which
+# tells a message the server lost; a test may say more.
+failure_context() {
+  [ -n "${jack_pid:-}" ] && [ -f "$work/jackd.log" ] || return 0
+  echo "jackd said:"
+  tail -n 20 "$work/jackd.log"
+}
 
 # Ends the test with the checks' verdict.
 finish() {
@@ -231,9 +236,19 @@ start_desktop() {
 # The dummy backend keeps time with a timer; without real-time scheduling a
 # busy machine makes it miss cycles, and a missed cycle loses MIDI events.
 # Root may schedule in real time, so it does.
+#
+# A server starts each cycle on time whether its clients have finished the
+# last or not, and a client that reads late then misses what another wrote
+# for it. "sync" (jackd -S) makes it wait for every client, up to 2 s, and
+# a client the machine holds back delays the cycle instead: for the tests
+# that count every message. Those that measure time keep the default, as a
+# waiting server's clock falls behind.
 start_jack() {
   if [ "$(id -u)" -eq 0 ]; then scheduling=-R; else scheduling=-r; fi
-  jackd "$scheduling" -d dummy -p "${1:-64}" >"$work/jackd.log" 2>&1 &
+  waits=""
+  if [ "${2:-}" = sync ]; then waits="-S -t 2000"; fi
+  # shellcheck disable=SC2086
+  jackd "$scheduling" $waits -d dummy -p "${1:-64}" >"$work/jackd.log" 2>&1 &
   jack_pid=$!
   track $jack_pid
   jack_started=yes

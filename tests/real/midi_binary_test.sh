@@ -7,7 +7,7 @@ tonebell=$1
 . "$(dirname "$0")/lib.sh"
 
 start_desktop
-start_jack 64
+start_jack 64 sync
 start_recorder midi-monitor "$work/recorded.txt"
 cd "$work"
 printf 'AbI\n' >tonebell.txt

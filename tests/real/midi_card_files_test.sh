@@ -10,7 +10,7 @@ tonebell=$1
 expect="$BUILD_DIR/tests/midi/card_messages"
 
 start_desktop
-start_jack 64
+start_jack 64 sync
 in_tune_folder ""
 
 # The shapes: one character, commas, CR LF, several lines, empty lines, a

@@ -9,7 +9,7 @@ tonebell=$1
 . "$(dirname "$0")/midi_lib.sh"
 
 start_desktop
-start_jack 64
+start_jack 64 sync
 # Long lines: the signal comes while they play.
 in_tune_folder "abcdefghijklmnopqrstuvwxyz"
 

@@ -7,7 +7,7 @@ set -eu
 . "$(dirname "$0")/lib.sh"
 play="$BUILD_DIR/tests/midi/midi_play"
 
-start_jack 64
+start_jack 64 sync
 start_recorder midi-monitor "$work/recorded.txt"
 
 # While it waits, the port is checked: ours, and connected to the monitor.

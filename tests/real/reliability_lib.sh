@@ -17,11 +17,10 @@ start_x() {
 }
 
 # A jackd with a MIDI monitor that writes what reaches it to $work/dump.txt.
-# These tests are about card files and peers, not timing: a period of 1024
-# frames, as many desktops run, keeps a busy machine from making the server
-# miss cycles, and a missed cycle can lose a message between two clients.
+# These tests are about card files and peers, not timing: the server waits
+# for its clients (lib.sh), at a period of 1024 frames, as many desktops run.
 start_jack_monitor() {
-  start_jack 1024
+  start_jack 1024 sync
   start_recorder midi-monitor "$work/dump.txt"
   monitor_pid=$recorder_pid
 }
