@@ -241,8 +241,9 @@ start_desktop() {
 # last or not, and a client that reads late then misses what another wrote
 # for it. "sync" (jackd -S) makes it wait for every client, up to 2 s, and
 # a client the machine holds back delays the cycle instead: for the tests
-# that count every message. Those that measure time keep the default, as a
-# waiting server's clock falls behind.
+# that count every message. A wait past the next cycle's moment takes that
+# time from the frames, which the tests that time notes by frames read: they
+# take a long period, or keep the default.
 start_jack() {
   if [ "$(id -u)" -eq 0 ]; then scheduling=-R; else scheduling=-r; fi
   waits=""

@@ -7,7 +7,10 @@ set -eu
 tonebell=$1
 . "$(dirname "$0")/lib.sh"
 start_desktop
-start_jack 64
+# Every note is counted, so the server waits for its clients (lib.sh); at
+# 1024 frames they have 21 ms a cycle, and a busy machine makes it wait past
+# the next cycle, which would take time from its frames, hardly ever.
+start_jack 1024 sync
 start_recorder recorder "$work/recorded.txt"
 cd "$work"
 # 800 notes in lines of 80: 132 s.
