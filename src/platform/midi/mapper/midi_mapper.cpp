@@ -68,6 +68,12 @@ class Session {
     jack_.drain(drainBound);
   }
 
+  // The program ends: whether anything would sound is no longer news.
+  void end() {
+    std::lock_guard lock(mutex_);
+    ending_ = true;
+  }
+
   // On the closing thread, once the program's thread has done with it.
   void close() {
     alsa_.stopWatching();
@@ -159,7 +165,7 @@ class Session {
       destinationError_ = error;
     }
     // A destination that was not found ends the program with its own line.
-    if (alsaDone_ && jackDone_ && synthDone_ && !sounds_ && choice_.kind != Kind::None && !destinationError_)
+    if (alsaDone_ && jackDone_ && synthDone_ && !sounds_ && choice_.kind != Kind::None && !destinationError_ && !ending_)
       std::fputs("tonebell: no MIDI destination and no audio server: playing silently\n", stderr);
     changed_.notify_all();
   }
@@ -187,6 +193,7 @@ class Session {
   bool alsaDone_ = false, jackDone_ = false, synthDone_ = false, sounds_ = false;
   bool destinationDone_ = false;
   std::optional<std::string> destinationError_;
+  bool ending_ = false;
 };
 
 class MidiMapper : public MidiDevice {
@@ -218,6 +225,7 @@ class MidiMapper : public MidiDevice {
     Session* session = session_;
     if (!session) return;
     session_ = nullptr;
+    session->end();
     session->turnNotesOff();
     std::promise<void> closed;
     std::future<void> done = closed.get_future();
