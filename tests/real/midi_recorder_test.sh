@@ -9,7 +9,7 @@ set -eu
 . "$(dirname "$0")/lib.sh"
 flood="$BUILD_DIR/tests/midi/midi_flood"
 
-start_jack 64
+start_jack 64 sync
 jack_pid=${pids%% *}
 start_recorder recorder "$work/recorded.txt"
 status=0
@@ -19,7 +19,8 @@ check "the first line gives the rate and the period" '[ "$(head -n 1 "$work/reco
 check "every event is in the file while the recorder runs" \
   'wait_for sh -c "[ \$(wc -l <\"$work/recorded.txt\") -ge 3001 ]"'
 check "SIGTERM ends the recorder with status 0" "stop_recorder $recorder_pid"
-check "it says nothing" '[ ! -s "$work/recorder-recorder.err" ]'
+# The server's xruns it may report, on a busy machine; never a lost event.
+check "it lost nothing" '! grep -q lost "$work/recorder-recorder.err"'
 check "the events are those sent, in order, each once" 'recorded "$work/recorded.txt" | cmp -s - "$work/sent.txt"'
 check "their frames never go back" \
   'tail -n +2 "$work/recorded.txt" | awk "NR > 1 && \$1 < last { bad = 1 } { last = \$1 } END { exit bad }"'
