@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <thread>
 
 #include "platform/clock.h"
@@ -79,6 +80,7 @@ bool JackOutput::connectTo(const std::string& port) {
 }
 
 bool JackOutput::addAudio(Synth& synth) {
+  std::lock_guard lock(life_);
   if (!client_) return false;
   for (int i = 0; i < 2; ++i) {
     audioPorts_[i] = jack_port_register(client_, audioPortNames[i], JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
@@ -94,9 +96,13 @@ bool JackOutput::addAudio(Synth& synth) {
   return true;
 }
 
-double JackOutput::sampleRate() { return client_ ? double(jack_get_sample_rate(client_)) : 0; }
+double JackOutput::sampleRate() {
+  std::lock_guard lock(life_);
+  return client_ ? double(jack_get_sample_rate(client_)) : 0;
+}
 
 void JackOutput::close() {
+  std::lock_guard lock(life_);
   active_.store(false);
   if (client_) jack_client_close(client_);
   client_ = nullptr;

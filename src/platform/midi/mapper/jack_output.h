@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,9 @@ class JackOutput {
   std::vector<std::string> midiInputs();  // every MIDI input port but ours
   bool connectTo(const std::string& port);
   // The synthesizer's audio ports, connected to the first two physical
-  // playback ports; rendered from then on in every cycle.
+  // playback ports; rendered from then on in every cycle. These two may
+  // come from another worker than open's, while or after close runs:
+  // closed, there are no ports and no rate (0).
   bool addAudio(Synth& synth);
   double sampleRate();
   void close();
@@ -68,6 +71,7 @@ class JackOutput {
 
   Changed changed_;
   void* context_;
+  std::mutex life_;  // the client's, between close and the synthesizer's worker
   jack_client_t* client_ = nullptr;
   jack_port_t* midiPort_ = nullptr;
   jack_port_t* audioPorts_[2] = {nullptr, nullptr};

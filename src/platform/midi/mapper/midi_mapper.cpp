@@ -80,8 +80,11 @@ class Session {
     if (alsaThread_.joinable()) alsaThread_.join();
     alsa_.close();
     if (jackThread_.joinable()) jackThread_.join();
-    if (synthThread_.joinable()) synthThread_.join();
+    // Before the synthesizer's worker, which may still be loading its
+    // SoundFont: a JACK server in synchronous mode waits for a client
+    // that the process's end takes away unclosed.
     jack_.close();
+    if (synthThread_.joinable()) synthThread_.join();
     if (PulseOutput* pulse = pulse_.exchange(nullptr)) {
       pulse->close();
       delete pulse;
@@ -146,7 +149,8 @@ class Session {
       } else {
         pulse->close();
         if (jackOpened_.get_future().get()) {
-          sounds = synth_.load(jack_.sampleRate()) && jack_.addAudio(synth_);
+          const double rate = jack_.sampleRate();
+          sounds = rate > 0 && synth_.load(rate) && jack_.addAudio(synth_);
         } else {
           sounds = synth_.load(PulseOutput::rate) && alsaAudio_.open(synth_);
         }
