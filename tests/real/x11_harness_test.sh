@@ -22,6 +22,7 @@ sh -eu -c '
   echo "$pids" >>"$2"
   echo "${DISPLAY#:}" >>"$2"
   echo "$JACK_DEFAULT_SERVER" >>"$2"
+  stat -c %i "/tmp/.X11-unix/X${DISPLAY#:}" >>"$2"
 ' harness "$here" "$record" || status=$?
 check "no sound server answers before one is started" '[ "$status" != 3 ]'
 check "the X server, openbox, JACK and PulseAudio start and answer" '[ "$status" = 0 ]'
@@ -33,7 +34,13 @@ gone() {
 }
 check "all of them are gone afterwards" gone
 check "and so is the private folder" '[ ! -e "$(sed -n 1p "$record")" ]'
-check "and the display's socket" '[ ! -e "/tmp/.X11-unix/X$(sed -n 3p "$record")" ]'
+# Tests side by side may start a new server on the number at once: its
+# socket is another file.
+socket_gone() {
+  socket="/tmp/.X11-unix/X$(sed -n 3p "$record")"
+  [ ! -e "$socket" ] || [ "$(stat -c %i "$socket" 2>/dev/null)" != "$(sed -n 5p "$record")" ]
+}
+check "and the display's socket" socket_gone
 jack_server=$(sed -n 4p "$record")
 check "and the JACK server's slot in JACK's registry" \
   '! grep -aq "jack-$(id -u):$jack_server:" /dev/shm/jack-shm-registry 2>/dev/null'
