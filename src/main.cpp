@@ -13,6 +13,7 @@
 #include "command_line/command_line.h"
 #include "platform/display/x11/x11_display.h"
 #include "platform/midi/mapper/midi_mapper.h"
+#include "platform/process.h"
 #include "platform/win/desktop.h"
 #include "render/render.h"
 
@@ -48,16 +49,13 @@ int main(int argc, char** argv) {
   // The outputs open while the window does; a destination the user named
   // must be there before it opens.
   platform::useMidiMapper(options.output);
-  if (const auto error = platform::midiDestinationError(serverAnswer)) {
-    platform::closeMidiMapper();
-    return usageError(*error);
-  }
+  // From here on an end goes through exitProcess, which closes the outputs.
+  if (const auto error = platform::midiDestinationError(serverAnswer)) platform::exitProcess(usageError(*error));
   std::string error;
   auto screen = display::openX11Display(error);
   if (!screen) {
-    platform::closeMidiMapper();
     std::fprintf(stderr, "tonebell: %s\n", error.c_str());
-    return 244;
+    platform::exitProcess(244);
   }
   platform::startDesktop(*screen);
   return programEntry(static_cast<HINSTANCE>(getpid()));

@@ -186,8 +186,9 @@ check() {
 }
 # What a test shows beside a failed check: what its JACK server said, which
 # tells a message the server lost; a test may say more.
-failure_context() {
-  [ -n "${jack_pid:-}" ] && [ -f "$work/jackd.log" ] || return 0
+failure_context() { jackd_said; }
+jackd_said() {
+  [ -f "$work/jackd.log" ] || return 0
   echo "jackd said:"
   tail -n 20 "$work/jackd.log"
 }

@@ -118,8 +118,7 @@ failure_context() {
     echo "..."
     tail -n 50 "$work/case.txt"
   fi
-  echo "jackd said:"
-  tail -n 20 "$work/jackd.log"
+  jackd_said
 }
 # How many card lines were played: each begins with a program change.
 card_lines_seen() { midi_seen | grep -c '^c0 0e' || true; }

@@ -263,11 +263,8 @@ MidiMapper& mapper() {
 void useMidiMapper(const OutputChoice& choice) {
   mapper().choose(choice);
   useMidiDevice(&mapper());
-  // An end before the program opens its output closes the outputs too.
-  setEndAction(closeMidiMapper);
+  setEndAction([] { mapper().close(); });
 }
-
-void closeMidiMapper() { mapper().close(); }
 
 std::optional<std::string> midiDestinationError(milliseconds bound) {
   Session* session = mapper().session();

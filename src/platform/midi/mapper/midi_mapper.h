@@ -21,14 +21,11 @@
 namespace platform {
 
 // Installs the mapper as what MIDI_MAPPER opens and starts opening its
-// outputs; returns at once. The real main calls it once.
+// outputs; returns at once. The real main calls it once. From then on
+// exitProcess closes the outputs, also before the program opens its
+// output: the servers see our clients leave rather than vanish, which a
+// JACK server in synchronous mode would wait for.
 void useMidiMapper(const OutputChoice& choice = {});
-
-// Closes what useMidiMapper opened, for a run that ends before the program
-// opens its output (a destination not found, no display): the servers see
-// our clients leave rather than vanish, which a JACK server in synchronous
-// mode would wait for.
-void closeMidiMapper();
 
 // For a named destination (alsa:..., jack:...): waits at most the bound for
 // it to be found and connected; one line saying why not, or nothing.
