@@ -32,3 +32,10 @@ set_tests_properties(real.midi_card_files_test PROPERTIES TIMEOUT 600)
 add_executable(midi_sounding_notes_test ${midi_dir}/midi_sounding_notes_test.cpp)
 target_link_libraries(midi_sounding_notes_test PRIVATE tonebell_midi_mapper GTest::gtest_main)
 gtest_discover_tests(midi_sounding_notes_test DISCOVERY_TIMEOUT 30)
+
+# The JACK output's pure parts: the schedule of a cycle and the hand-over ring.
+foreach(name cycle_schedule_test event_ring_test)
+  add_executable(${name} ${midi_dir}/${name}.cpp)
+  target_link_libraries(${name} PRIVATE tonebell_midi_mapper GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30)
+endforeach()

@@ -1,0 +1,45 @@
+#include "platform/midi/mapper/cycle_schedule.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+bool isNoteOn(const MidiEvent& event) { return event.count == 3 && (event.bytes[0] >> 4) == 0x9 && event.bytes[2] > 0; }
+
+}  // namespace
+
+CyclePlan planCycle(const CycleTimes& times, const CycleLimits& limits, ServedCycle served,
+                    std::span<const MidiEvent> events, std::span<CycleStep> steps) {
+  CyclePlan plan;
+  if (served.any && served.frame == times.startFrame) {
+    plan.repeat = true;
+    return plan;
+  }
+  if (times.frames == 0) return plan;
+  const auto now = std::int64_t(times.nowMicros);
+  std::int64_t start = std::int64_t(times.startMicros);
+  if (now - start > std::int64_t(limits.lagMicros)) start = now;
+  std::int64_t length = std::int64_t(times.nextMicros) - std::int64_t(times.startMicros);
+  if (length <= 0) length = std::int64_t(times.frames) * 1000000 / std::max<std::uint32_t>(times.sampleRate, 1);
+  length = std::max<std::int64_t>(length, 1);
+
+  std::uint32_t lastOffset = 0;
+  const std::size_t count = std::min(events.size(), steps.size());
+  for (; plan.steps < count; ++plan.steps) {
+    const MidiEvent& event = events[plan.steps];
+    const std::int64_t ahead = std::int64_t(event.dueMicros) - start;
+    if (ahead >= length) break;
+    if (ahead < -std::int64_t(limits.staleMicros) && isNoteOn(event)) {
+      steps[plan.steps] = {CycleAction::Drop, 0};
+      continue;
+    }
+    // Late events go first in the cycle.
+    const auto offset = std::uint32_t(std::max<std::int64_t>(ahead, 0) * times.frames / length);
+    lastOffset = std::max(lastOffset, offset);
+    steps[plan.steps] = {CycleAction::Write, lastOffset};
+  }
+  return plan;
+}
+
+}  // namespace platform

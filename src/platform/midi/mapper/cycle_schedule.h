@@ -1,0 +1,66 @@
+#pragma once
+// What one JACK cycle does with the MIDI events waiting for it: which are
+// written, at which frame, which are dropped, which wait for a later cycle.
+// A pure function of the cycle's times, so that it is the same on every
+// server: moments are signed microseconds from the cycle's start, never a
+// server's mapping of a moment to a frame (PipeWire's answers nonsense for
+// a moment before the cycle, jackd's lags far behind after a stall).
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace platform {
+
+// One message, stamped with the moment it is due on JACK's clock.
+struct MidiEvent {
+  std::uint64_t dueMicros;
+  std::uint8_t count;
+  std::uint8_t bytes[3];
+};
+
+// As jack_get_cycle_times gives them, with jack_get_time() of the call.
+struct CycleTimes {
+  std::uint32_t frames;       // of this cycle
+  std::uint32_t startFrame;   // current_frames
+  std::uint64_t startMicros;  // current_usecs
+  std::uint64_t nextMicros;   // next_usecs
+  std::uint64_t nowMicros;
+  std::uint32_t sampleRate;
+};
+
+struct CycleLimits {
+  // A note-on this late is better lost (a stalled server's); its note-off still goes.
+  std::uint64_t staleMicros = 1000000;
+  // A cycle start further behind the call than this is a clock still
+  // catching up after a stall: the call's moment stands for the start.
+  std::uint64_t lagMicros = 100000;
+};
+
+// The cycle the last call served, as the thin code keeps it.
+struct ServedCycle {
+  bool any = false;
+  std::uint32_t frame = 0;
+};
+
+enum class CycleAction : std::uint8_t { Write, Drop };
+
+struct CycleStep {
+  CycleAction action;
+  std::uint32_t offset;  // for Write: the frame within the cycle
+};
+
+struct CyclePlan {
+  // A second call for a cycle already served: the port is left as the
+  // first call wrote it, and nothing is taken.
+  bool repeat = false;
+  // The events decided, from the oldest; the rest wait for a later cycle.
+  std::size_t steps = 0;
+};
+
+// Decides the oldest events in order, at most steps.size() of them; no
+// event passes another and offsets never run backwards.
+CyclePlan planCycle(const CycleTimes& times, const CycleLimits& limits, ServedCycle served,
+                    std::span<const MidiEvent> events, std::span<CycleStep> steps);
+
+}  // namespace platform

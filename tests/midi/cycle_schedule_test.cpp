@@ -1,0 +1,111 @@
+// What one JACK cycle makes of the events waiting for it: the same on
+// jackd and PipeWire, after a stall, and on a repeated call.
+#include "platform/midi/mapper/cycle_schedule.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// 64 frames at 48 kHz: a cycle of 1333 µs, one frame 20.8 µs.
+constexpr std::uint64_t start = 5'000'000;
+constexpr std::uint64_t length = 1333;
+constexpr CycleTimes cycle{64, 9600, start, start + length, start + 50, 48000};
+
+MidiEvent noteOn(std::uint64_t due) { return {due, 3, {0x90, 0x41, 0x7F}}; }
+MidiEvent noteOff(std::uint64_t due) { return {due, 3, {0x80, 0x41, 0x00}}; }
+MidiEvent programChange(std::uint64_t due) { return {due, 2, {0xC0, 0x0E, 0}}; }
+
+struct Expected {
+  CycleAction action;
+  std::uint32_t offset;
+};
+
+struct Case {
+  std::string name;
+  CycleTimes times;
+  ServedCycle served;
+  std::vector<MidiEvent> events;
+  std::vector<Expected> steps;  // the events decided; the rest wait
+  bool repeat = false;
+};
+
+constexpr auto W = CycleAction::Write;
+constexpr auto D = CycleAction::Drop;
+
+CycleTimes stalled() {
+  // jackd after a 30 s stall: its cycle times still lag 29.8 s behind the call.
+  CycleTimes times = cycle;
+  times.nowMicros = start + 29'800'000;
+  return times;
+}
+
+CycleTimes noLength() {
+  CycleTimes times = cycle;
+  times.nextMicros = times.startMicros;
+  return times;
+}
+
+const std::vector<Case> cases = {
+    {"30 ms before the cycle: late, first", cycle, {}, {noteOn(start - 30'000)}, {{W, 0}}},
+    // PipeWire maps any moment before the cycle to its start minus 2^31 frames.
+    {"1 µs before the cycle (PipeWire's case)", cycle, {}, {noteOn(start - 1)}, {{W, 0}}},
+    {"at the cycle's start", cycle, {}, {noteOn(start)}, {{W, 0}}},
+    {"one frame before its end", cycle, {}, {noteOn(start + 1313)}, {{W, 63}}},
+    {"the middle", cycle, {}, {noteOn(start + 667)}, {{W, 32}}},
+    {"at the next cycle's start: waits", cycle, {}, {noteOn(start + length)}, {}},
+    {"one period after: waits", cycle, {}, {noteOn(start + 2 * length)}, {}},
+    {"a repeated call for a cycle served", cycle, {true, 9600}, {noteOn(start)}, {}, true},
+    {"the cycle after the one served", cycle, {true, 9536}, {noteOn(start)}, {{W, 0}}},
+    {"a stale note-on is dropped, its note-off goes",
+     cycle,
+     {},
+     {noteOn(start - 1'500'000), noteOff(start - 1'335'000)},
+     {{D, 0}, {W, 0}}},
+    {"a stale program change still goes", cycle, {}, {programChange(start - 2'000'000)}, {{W, 0}}},
+    {"a note-on just within the second goes", cycle, {}, {noteOn(start - 999'000)}, {{W, 0}}},
+    {"two events in one frame", cycle, {}, {noteOff(start + 700), noteOn(start + 700)}, {{W, 33}, {W, 33}}},
+    {"an earlier stamp behind a later one keeps its place",
+     cycle,
+     {},
+     {noteOn(start + 900), noteOff(start + 100)},
+     {{W, 43}, {W, 43}}},
+    {"an event due later holds back those behind it",
+     cycle,
+     {},
+     {noteOn(start + 100), noteOff(start + 5000), noteOn(start + 200)},
+     {{W, 4}}},
+    {"after a stall: judged against the call, not the lagging cycle",
+     stalled(),
+     {},
+     {noteOn(start), noteOff(start + 1000), noteOn(start + 29'300'000), noteOn(start + 29'800'000 + 700),
+      noteOn(start + 29'800'000 + 5000)},
+     {{D, 0}, {W, 0}, {W, 0}, {W, 33}}},
+    {"a cycle of no length: timed by the rate", noLength(), {}, {noteOn(start + 667)}, {{W, 32}}},
+};
+
+TEST(CycleSchedule, Table) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<CycleStep> steps(8);
+    const CyclePlan plan = planCycle(c.times, {}, c.served, c.events, steps);
+    EXPECT_EQ(plan.repeat, c.repeat);
+    ASSERT_EQ(plan.steps, c.steps.size());
+    for (std::size_t i = 0; i < plan.steps; ++i) {
+      EXPECT_EQ(steps[i].action, c.steps[i].action) << "event " << i;
+      if (c.steps[i].action == W) EXPECT_EQ(steps[i].offset, c.steps[i].offset) << "event " << i;
+    }
+  }
+}
+
+TEST(CycleSchedule, DecidesNoMoreThanItHasRoomFor) {
+  const std::vector<MidiEvent> events(5, noteOn(start));
+  std::vector<CycleStep> steps(3);
+  EXPECT_EQ(planCycle(cycle, {}, {}, events, steps).steps, 3u);
+}
+
+}  // namespace
+}  // namespace platform
