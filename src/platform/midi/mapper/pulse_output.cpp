@@ -143,7 +143,7 @@ void PulseOutput::writeWanted(pa_stream* stream, std::size_t bytes, void* self) 
   const int frames = int(bytes / frameBytes);
   // Asleep before asking, so that a message sent meanwhile wakes it.
   output->asleep_.store(true);
-  if (!output->synth_.wanted(frames)) {
+  if (!output->synth_.wanted()) {
     // Silent for a while: the stream pauses until the next message.
     output->corked_ = true;
     forget(pa_stream_cork(stream, 1, nullptr, nullptr));

@@ -6,6 +6,13 @@
 #include "platform/midi/mapper/synth_sound.h"
 
 namespace platform {
+namespace {
+
+// Silence this long after the last sound (the reverb's tail included) lets
+// the output rest.
+constexpr double restSeconds = 1.0;
+
+}  // namespace
 
 Synth::~Synth() {
   if (synth_) delete_fluid_synth(synth_);
@@ -31,7 +38,8 @@ bool Synth::load(double sampleRate) {
 
 void Synth::play(const std::uint8_t* bytes, std::size_t count) {
   if (!loaded() || count == 0) return;
-  played_.store(true);
+  // Relaxed: a wake-up for the audio thread, guarding no data of ours.
+  played_.store(true, std::memory_order_relaxed);
   const int channel = bytes[0] & 0x0F;
   const int data1 = count > 1 ? bytes[1] : 0;
   const int data2 = count > 2 ? bytes[2] : 0;
@@ -63,21 +71,36 @@ void Synth::applyVolume() { fluid_synth_set_gain(synth_, float(fullGain_ * volum
 
 void Synth::render(float* left, float* right, int frames) {
   fluid_synth_write_float(synth_, frames, left, 0, 1, right, 0, 1);
+  heard(left, frames, frames);
+  heard(right, frames, 0);
 }
 
 void Synth::renderInterleaved(float* frames, int count) {
   fluid_synth_write_float(synth_, count, frames, 0, 2, frames, 1, 2);
+  heard(frames, 2 * count, count);
 }
 
-bool Synth::wanted(int frames) {
+// Counts the frames rendered since the last sound above about -100 dBFS;
+// frames is how many frames the samples add to the count.
+void Synth::heard(const float* samples, int count, int frames) {
+  constexpr float silent = 1e-5f;
+  for (int i = 0; i < count; ++i) {
+    if (samples[i] > silent || samples[i] < -silent) {
+      quietFrames_ = 0;
+      return;
+    }
+  }
+  quietFrames_ += frames;
+}
+
+bool Synth::wanted() {
   if (!loaded()) return false;
-  // The reverb rings on for a while after the last voice.
-  const long restAfter = long(3 * sampleRate_);
-  if (played_.load(std::memory_order_relaxed) && played_.exchange(false)) quietFrames_ = 0;
-  else if (quietFrames_ >= restAfter) return false;  // resting: not even a look at the voices
-  else if (fluid_synth_get_active_voice_count(synth_) > 0) quietFrames_ = 0;
-  else quietFrames_ += frames;
-  return quietFrames_ < restAfter;
+  // Relaxed: see play; the message itself reaches FluidSynth through its own queue.
+  if (played_.load(std::memory_order_relaxed) && played_.exchange(false, std::memory_order_relaxed)) {
+    quietFrames_ = 0;
+    return true;
+  }
+  return quietFrames_ < long(restSeconds * sampleRate_);
 }
 
 }  // namespace platform

@@ -34,9 +34,11 @@ class Synth {
   void render(float* left, float* right, int frames);
   void renderInterleaved(float* frames, int count);
   // On the audio thread, before each block: false once nothing has been
-  // played for a few seconds and no voice is left, so that the output may
-  // write silence (or pause) without waking the synthesizer.
-  bool wanted(int frames);
+  // played and the rendered sound has stayed silent for a few seconds, so
+  // that the output may write silence (or pause) without waking the
+  // synthesizer. Judged from what was rendered, never by asking
+  // FluidSynth, whose API calls take a lock the sending thread holds.
+  bool wanted();
 
   // For FluidSynth's own ALSA driver.
   fluid_settings_t* settings() { return settings_; }
@@ -52,7 +54,8 @@ class Synth {
   std::atomic<bool> loaded_{false};
   std::atomic<bool> played_{false};
   double sampleRate_ = 48000;
-  long quietFrames_ = 0;  // the audio thread's
+  void heard(const float* samples, int count, int frames);  // the audio thread's
+  long quietFrames_ = 0;                                    // the audio thread's
 };
 
 }  // namespace platform
