@@ -1,11 +1,14 @@
 #include "platform/midi/mapper/jack_output.h"
 
 #include <jack/midiport.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <mutex>
 #include <thread>
 
 #include "platform/clock.h"
@@ -18,10 +21,9 @@ const char* const clientName = "Tonebell";
 const char* const midiPortName = "Tonebell";
 const char* const audioPortNames[2] = {"left", "right"};
 
-constexpr std::size_t queueEvents = 4096;
 // Beyond the period, the time the sending thread may take to wake at its
 // moment and hand the event over.
-constexpr jack_time_t sendMargin = 2000;
+constexpr std::uint64_t sendMargin = 2000;
 
 std::int64_t monotonicNow() {
   timespec ts{};
@@ -29,37 +31,52 @@ std::int64_t monotonicNow() {
   return std::int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
 }
 
-bool isNoteOn(const std::uint8_t* bytes, std::uint8_t count) {
-  return count == 3 && (bytes[0] >> 4) == 0x9 && bytes[2] > 0;
-}
-
 }  // namespace
 
-JackOutput::~JackOutput() { close(); }
+JackOutput::JackOutput(Changed changed, void* context)
+    : changed_(changed), context_(context), wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+JackOutput::~JackOutput() {
+  close();
+  if (wakeFd_ >= 0) ::close(wakeFd_);
+}
 
 bool JackOutput::open() {
+  std::lock_guard lock(life_);
+  // Release: a callback of the new client that sees it false sees it reset.
+  gone_.store(false, std::memory_order_release);
   client_ = jack_client_open(clientName, JackNoStartServer, nullptr);
   if (!client_) return false;
-  queue_ = jack_ringbuffer_create(queueEvents * sizeof(Event));
   midiPort_ = jack_port_register(client_, midiPortName, JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-  if (!queue_ || !midiPort_) return false;
-  jack_ringbuffer_mlock(queue_);
+  if (!midiPort_ || (synth_.load(std::memory_order_relaxed) && !registerAudio())) {
+    closeClient();
+    return false;
+  }
   jack_set_process_callback(client_, process, this);
   jack_set_buffer_size_callback(client_, bufferSizeChanged, this);
   jack_set_port_connect_callback(client_, portConnected, this);
-  jack_on_info_shutdown(client_, serverGone, this);
-  // Notes sounding a second late are better lost (a stalled server's):
-  // their note-offs still go.
-  staleFrames_ = jack_get_sample_rate(client_);
+  // PipeWire's libjack calls only the first, jackd only the second when both are set.
+  jack_on_shutdown(client_, serverGone, this);
+  jack_on_info_shutdown(client_, serverGoneSaying, this);
+  sampleRate_ = jack_get_sample_rate(client_);
   bufferSizeChanged(jack_get_buffer_size(client_), this);
-  if (jack_activate(client_) != 0) return false;
-  active_.store(true);
+  // What was queued for a server that went is not played on the next.
+  queue_.clear();
+  served_ = {};
+  if (jack_activate(client_) != 0) {
+    closeClient();
+    return false;
+  }
+  // Release: whoever sees the client active sees it whole.
+  active_.store(true, std::memory_order_release);
+  if (audioPorts_[0]) connectAudio();
   noteConnections();
   return true;
 }
 
 std::vector<std::string> JackOutput::midiInputs() {
   std::vector<std::string> found;
+  std::lock_guard lock(life_);
   if (!client_) return found;
   const char** ports = jack_get_ports(client_, nullptr, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput);
   const std::string own = std::string(jack_get_client_name(client_)) + ":";
@@ -70,6 +87,7 @@ std::vector<std::string> JackOutput::midiInputs() {
 }
 
 bool JackOutput::connectTo(const std::string& port) {
+  std::lock_guard lock(life_);
   if (!client_) return false;
   const jack_port_t* target = jack_port_by_name(client_, port.c_str());
   if (!target || !(jack_port_flags(target) & JackPortIsInput) ||
@@ -81,102 +99,180 @@ bool JackOutput::connectTo(const std::string& port) {
 
 bool JackOutput::addAudio(Synth& synth) {
   std::lock_guard lock(life_);
-  if (!client_) return false;
-  for (int i = 0; i < 2; ++i) {
-    audioPorts_[i] = jack_port_register(client_, audioPortNames[i], JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
-    if (!audioPorts_[i]) return false;
-  }
-  synth_.store(&synth);
+  // Relaxed: read by the openers, which hold life_ too.
+  synth_.store(&synth, std::memory_order_relaxed);
+  if (!client_ || !registerAudio()) return false;
+  connectAudio();
+  return true;
+}
+
+// To the first two physical playback ports, or both to the one there is.
+void JackOutput::connectAudio() {
   const char** playback = jack_get_ports(client_, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsPhysical | JackPortIsInput);
   for (int i = 0; playback && playback[0] && i < 2; ++i) {
     const char* to = playback[1] ? playback[i] : playback[0];
     jack_connect(client_, jack_port_name(audioPorts_[i]), to);
   }
   jack_free(playback);
+}
+
+bool JackOutput::registerAudio() {
+  for (int i = 0; i < 2; ++i) {
+    if (!audioPorts_[i])
+      audioPorts_[i] = jack_port_register(client_, audioPortNames[i], JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+    if (!audioPorts_[i]) return false;
+  }
+  // Release: the process thread that sees it sees both ports and the synthesizer.
+  audible_.store(true, std::memory_order_release);
   return true;
 }
 
 double JackOutput::sampleRate() {
   std::lock_guard lock(life_);
-  return client_ ? double(jack_get_sample_rate(client_)) : 0;
+  return client_ ? double(sampleRate_) : 0;
 }
 
 void JackOutput::close() {
   std::lock_guard lock(life_);
-  active_.store(false);
-  if (client_) jack_client_close(client_);
-  client_ = nullptr;
-  if (queue_) jack_ringbuffer_free(queue_);
-  queue_ = nullptr;
+  closeClient();
 }
 
+void JackOutput::closeClient() {
+  // Release: pairs with up()'s acquire; nothing is queued from here on.
+  active_.store(false, std::memory_order_release);
+  if (client_) jack_client_close(client_);
+  client_ = nullptr;
+  midiPort_ = nullptr;
+  // Relaxed: no process thread is left to read it.
+  audible_.store(false, std::memory_order_relaxed);
+  audioPorts_[0] = audioPorts_[1] = nullptr;
+  // Relaxed: a flag read for itself alone.
+  if (connected_.exchange(false, std::memory_order_relaxed) && changed_) changed_(context_);
+}
+
+bool JackOutput::waitWhileUp() {
+  // Acquire: pairs with the shutdown callbacks' and stopWatching's release.
+  while (!stopping_.load(std::memory_order_acquire)) {
+    if (gone_.load(std::memory_order_acquire)) return true;
+    sleep(-1);
+  }
+  return false;
+}
+
+bool JackOutput::pause(std::chrono::milliseconds bound) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  for (;;) {
+    if (stopping_.load(std::memory_order_acquire)) return false;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return true;
+    sleep(int(left.count()));
+  }
+}
+
+void JackOutput::stopWatching() {
+  stopping_.store(true, std::memory_order_release);
+  wake();
+}
+
+// Only a write to an event descriptor: safe where a signal handler's code is.
+void JackOutput::wake() {
+  if (wakeFd_ < 0) return;
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t written = write(wakeFd_, &one, sizeof one);
+}
+
+bool JackOutput::sleep(int timeoutMs) {
+  if (wakeFd_ < 0) {
+    // No descriptor to wake us: the watcher looks again every 100 ms.
+    std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs < 0 ? 100 : std::min(timeoutMs, 100)));
+    return false;
+  }
+  pollfd fd{wakeFd_, POLLIN, 0};
+  const int ready = poll(&fd, 1, timeoutMs);
+  if (ready <= 0) return false;
+  std::uint64_t count = 0;
+  [[maybe_unused]] const ssize_t got = read(wakeFd_, &count, sizeof count);
+  return true;
+}
+
+bool JackOutput::up() const {
+  // Acquire: pairs with open's and the shutdown callbacks' release.
+  return active_.load(std::memory_order_acquire) && !gone_.load(std::memory_order_acquire);
+}
+
+bool JackOutput::connected() const { return connected_.load(std::memory_order_relaxed); }
+
+// Nothing is queued while nothing is linked to the port: a graph that
+// suspends (PipeWire) would only keep it, to play it stale.
 void JackOutput::send(const std::uint8_t* bytes, std::size_t count, std::uint64_t atMicros) {
-  if (!up() || count == 0 || count > sizeof(Event::bytes)) return;
+  if (!up() || !connected() || count == 0 || count > sizeof(MidiEvent::bytes)) return;
   // JACK keeps its own clock: the moment is moved onto it by its distance
   // from now on CLOCK_MONOTONIC.
   const std::int64_t fromNow = std::int64_t(monotonicMicrosOf(atMicros)) - monotonicNow();
-  Event event{jack_time_t(std::int64_t(jack_get_time()) + fromNow) + latency_.load(), std::uint8_t(count), {}};
+  // Relaxed: the latency is a value of its own.
+  const std::uint64_t due = std::uint64_t(std::int64_t(jack_get_time()) + fromNow) + latency_.load(std::memory_order_relaxed);
+  MidiEvent event{due, std::uint8_t(count), {}};
   std::memcpy(event.bytes, bytes, count);
-  if (jack_ringbuffer_write_space(queue_) < sizeof event) return;  // a stalled server costs its notes
-  jack_ringbuffer_write(queue_, reinterpret_cast<const char*>(&event), sizeof event);
+  queue_.push(event);  // a full ring (a stalled server) costs the note
 }
 
 void JackOutput::drain(std::chrono::milliseconds bound) {
+  if (!connected()) return;
   const auto deadline = std::chrono::steady_clock::now() + bound;
   auto waitFor = [&](auto done) {
     while (up() && !done() && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
   };
-  waitFor([&] { return jack_ringbuffer_read_space(queue_) == 0; });
+  waitFor([&] { return queue_.empty(); });
   // The cycle that wrote the last event is read by its destinations
-  // within the cycle after.
-  const unsigned seen = cycles_.load();
-  waitFor([&] { return cycles_.load() - seen >= 2; });
+  // within the cycle after. Acquire: pairs with process's count.
+  const unsigned seen = cycles_.load(std::memory_order_acquire);
+  waitFor([&] { return cycles_.load(std::memory_order_acquire) - seen >= 2; });
 }
 
 // A client the server woke late, or that finished after the next cycle had
-// begun, is run once more for that cycle straight after. Its destinations
-// read the port once, after either call: the second call leaves the buffer
-// as the first wrote it and writes nothing, and what is due waits for the
-// cycle after.
+// begun, is run once more for that cycle straight after: see planCycle.
 int JackOutput::process(jack_nframes_t frames, void* self) {
   auto* output = static_cast<JackOutput*>(self);
-  const jack_nframes_t start = jack_last_frame_time(output->client_);
-  const bool again = output->cycles_.load() > 0 && start == output->servedCycle_;
-  if (!again) {
-    output->writeMidi(frames, start);
-    output->writeAudio(frames);
+  CycleTimes times{frames, 0, 0, 0, jack_get_time(), output->sampleRate_};
+  float periodMicros = 0;
+  if (jack_get_cycle_times(output->client_, &times.startFrame, &times.startMicros, &times.nextMicros, &periodMicros) != 0) {
+    times.startFrame = jack_last_frame_time(output->client_);
+    times.startMicros = times.nextMicros = times.nowMicros;
   }
-  output->servedCycle_ = jack_last_frame_time(output->client_);
-  output->cycles_.fetch_add(1);
+  if (output->writeMidi(times)) output->writeAudio(frames);
+  output->served_ = {true, jack_last_frame_time(output->client_)};
+  // Release: drain, seeing the count, sees this cycle's taking done.
+  output->cycles_.fetch_add(1, std::memory_order_release);
   return 0;
 }
 
-void JackOutput::writeMidi(jack_nframes_t frames, jack_nframes_t start) {
-  void* buffer = jack_port_get_buffer(midiPort_, frames);
+// false for a repeated call, which leaves the port as the first wrote it.
+bool JackOutput::writeMidi(const CycleTimes& times) {
+  const std::size_t queued = queue_.peek(peeked_);
+  const CyclePlan plan = planCycle(times, limits_, served_, {peeked_.data(), queued}, steps_);
+  if (plan.repeat) return false;
+  void* buffer = jack_port_get_buffer(midiPort_, times.frames);
   jack_midi_clear_buffer(buffer);
-  jack_nframes_t lastOffset = 0;
-  Event event{};
-  while (jack_ringbuffer_peek(queue_, reinterpret_cast<char*>(&event), sizeof event) == sizeof event) {
-    const std::int32_t ahead = std::int32_t(jack_time_to_frames(client_, event.due) - start);
-    if (ahead >= std::int32_t(frames)) break;
-    if (ahead < -std::int32_t(staleFrames_) && isNoteOn(event.bytes, event.count)) {
-      jack_ringbuffer_read_advance(queue_, sizeof event);
-      continue;
-    }
-    const jack_nframes_t offset = std::max(lastOffset, jack_nframes_t(std::max(ahead, 0)));
-    if (jack_midi_event_write(buffer, offset, event.bytes, event.count) != 0) break;
-    jack_ringbuffer_read_advance(queue_, sizeof event);
-    lastOffset = offset;
+  std::size_t done = 0;
+  for (; done < plan.steps; ++done) {
+    const MidiEvent& event = peeked_[done];
+    // A full buffer keeps the rest for the next cycle.
+    if (steps_[done].action == CycleAction::Write &&
+        jack_midi_event_write(buffer, steps_[done].offset, event.bytes, event.count) != 0)
+      break;
   }
+  queue_.pop(done);
+  return true;
 }
 
 void JackOutput::writeAudio(jack_nframes_t frames) {
-  Synth* synth = synth_.load();
-  if (!synth) return;
+  // Acquire: pairs with registerAudio's release.
+  if (!audible_.load(std::memory_order_acquire)) return;
+  Synth* synth = synth_.load(std::memory_order_relaxed);
   auto* left = static_cast<float*>(jack_port_get_buffer(audioPorts_[0], frames));
   auto* right = static_cast<float*>(jack_port_get_buffer(audioPorts_[1], frames));
-  if (synth->wanted(int(frames))) {
+  if (synth->wanted()) {
     synth->render(left, right, int(frames));
   } else {
     std::fill(left, left + frames, 0.0f);
@@ -186,8 +282,9 @@ void JackOutput::writeAudio(jack_nframes_t frames) {
 
 int JackOutput::bufferSizeChanged(jack_nframes_t frames, void* self) {
   auto* output = static_cast<JackOutput*>(self);
-  const jack_nframes_t rate = jack_get_sample_rate(output->client_);
-  output->latency_.store(jack_time_t(frames) * 1000000 / std::max<jack_nframes_t>(rate, 1) + sendMargin);
+  const std::uint32_t rate = std::max<std::uint32_t>(output->sampleRate_, 1);
+  // Relaxed: a value of its own.
+  output->latency_.store(std::uint64_t(frames) * 1000000 / rate + sendMargin, std::memory_order_relaxed);
   return 0;
 }
 
@@ -196,14 +293,18 @@ void JackOutput::portConnected(jack_port_id_t, jack_port_id_t, int, void* self) 
 }
 
 void JackOutput::noteConnections() {
-  const bool now = !gone_.load() && jack_port_connected(midiPort_) > 0;
-  if (connected_.exchange(now) != now && changed_) changed_(context_);
+  const bool now = !gone_.load(std::memory_order_acquire) && midiPort_ && jack_port_connected(midiPort_) > 0;
+  if (connected_.exchange(now, std::memory_order_relaxed) != now && changed_) changed_(context_);
 }
 
-void JackOutput::serverGone(jack_status_t, const char*, void* self) {
+// As a signal handler would: a flag and a wake-up, the rest is the watcher's.
+void JackOutput::serverGone(void* self) {
   auto* output = static_cast<JackOutput*>(self);
-  output->gone_.store(true);
-  if (output->connected_.exchange(false) && output->changed_) output->changed_(output->context_);
+  // Release: pairs with the watcher's acquire.
+  output->gone_.store(true, std::memory_order_release);
+  output->wake();
 }
+
+void JackOutput::serverGoneSaying(jack_status_t, const char*, void* self) { serverGone(self); }
 
 }  // namespace platform

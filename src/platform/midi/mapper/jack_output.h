@@ -1,17 +1,20 @@
 #pragma once
-// Our client on a JACK server that already runs (none is started): the MIDI
-// output port Tonebell:Tonebell, active until the close so that patchbays
-// and jack_connect can route it at any time, and, when the built-in
-// synthesizer plays through JACK, its two audio ports Tonebell:left and
-// Tonebell:right.
+// Our client on a JACK server (jackd, or PipeWire's libjack), never one we
+// start: the MIDI output port Tonebell:Tonebell, active until the close so
+// that patchbays and jack_connect can route it at any time, and, when the
+// built-in synthesizer plays through JACK, its two audio ports
+// Tonebell:left and Tonebell:right.
 //
 // Each MIDI event is stamped with its own moment on the platform's clock
 // plus one latency (a period and a margin), so the spacing of the notes
-// is exact whatever the period and however late the sending thread woke.
-// An event whose frame has already passed goes first in the next cycle;
-// events never pass each other.
+// is exact whatever the period and however late the sending thread woke;
+// what each cycle does with them is cycle_schedule.h's. The process
+// callback never locks, allocates or waits: the events come through a
+// ring of our own, and a server that goes is only noted there, for the
+// watcher thread to act on (waitWhileUp).
 
 #include <atomic>
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +23,9 @@
 #include <vector>
 
 #include <jack/jack.h>
-#include <jack/ringbuffer.h>
+
+#include "platform/midi/mapper/cycle_schedule.h"
+#include "platform/midi/mapper/event_ring.h"
 
 namespace platform {
 
@@ -28,62 +33,79 @@ class Synth;
 
 class JackOutput {
  public:
-  // Told, on one of JACK's threads, whenever connected() may have changed.
+  // Told, on a thread of JACK's or the watcher's, whenever connected() may
+  // have changed.
   using Changed = void (*)(void* context);
-  JackOutput(Changed changed, void* context) : changed_(changed), context_(context) {}
+  JackOutput(Changed changed, void* context);
   ~JackOutput();
   JackOutput(const JackOutput&) = delete;
   JackOutput& operator=(const JackOutput&) = delete;
 
-  // These wait as long as the server does: on a worker only.
+  // These wait as long as the server does: on a worker only. open is one
+  // try; after a close, the next open makes the same ports again.
   bool open();
   std::vector<std::string> midiInputs();  // every MIDI input port but ours
   bool connectTo(const std::string& port);
   // The synthesizer's audio ports, connected to the first two physical
-  // playback ports; rendered from then on in every cycle. These two may
-  // come from another worker than open's, while or after close runs:
-  // closed, there are no ports and no rate (0).
+  // playback ports and rendered from then on in every cycle, also by the
+  // clients of later opens. May come from another worker than open's,
+  // while or after close runs: false while no client is open.
   bool addAudio(Synth& synth);
-  double sampleRate();
+  double sampleRate();  // 0 while no client is open
   void close();
 
+  // The watcher: until the server has gone (true) or stopWatching (false).
+  bool waitWhileUp();
+  // The watcher: the bound, unless stopWatching comes first (false).
+  bool pause(std::chrono::milliseconds bound);
+  void stopWatching();  // any thread
+
   // From any thread, never waiting on the server.
-  bool up() const { return active_.load() && !gone_.load(); }
-  bool connected() const { return connected_.load(); }
+  bool up() const;
+  bool connected() const;
   void send(const std::uint8_t* bytes, std::size_t count, std::uint64_t atMicros);
   // Until everything sent has left the port, or the bound.
   void drain(std::chrono::milliseconds bound);
 
  private:
-  struct Event {
-    jack_time_t due;  // on JACK's clock
-    std::uint8_t count;
-    std::uint8_t bytes[3];
-  };
+  static constexpr std::size_t cycleBatch = 256;
 
   static int process(jack_nframes_t frames, void* self);
   static int bufferSizeChanged(jack_nframes_t frames, void* self);
   static void portConnected(jack_port_id_t, jack_port_id_t, int, void* self);
-  static void serverGone(jack_status_t, const char*, void* self);
-  void writeMidi(jack_nframes_t frames, jack_nframes_t start);
+  static void serverGone(void* self);
+  static void serverGoneSaying(jack_status_t, const char*, void* self);
+  bool writeMidi(const CycleTimes& times);
   void writeAudio(jack_nframes_t frames);
+  bool registerAudio();
+  void connectAudio();
+  void closeClient();
   void noteConnections();
+  void wake();
+  bool sleep(int timeoutMs);
 
   Changed changed_;
   void* context_;
-  std::mutex life_;  // the client's, between close and the synthesizer's worker
+  int wakeFd_ = -1;
+  std::mutex life_;  // the client's, between the watcher and the synthesizer's worker
   jack_client_t* client_ = nullptr;
   jack_port_t* midiPort_ = nullptr;
   jack_port_t* audioPorts_[2] = {nullptr, nullptr};
-  std::atomic<Synth*> synth_{nullptr};
-  jack_ringbuffer_t* queue_ = nullptr;
-  std::atomic<jack_time_t> latency_{0};  // microseconds
-  jack_nframes_t staleFrames_ = 48000;
+  std::uint32_t sampleRate_ = 48000;
+  EventRing<MidiEvent, 4096> queue_;
+  // The process thread's.
+  CycleLimits limits_;
+  ServedCycle served_;
+  std::array<MidiEvent, cycleBatch> peeked_{};
+  std::array<CycleStep, cycleBatch> steps_{};
+
+  std::atomic<Synth*> synth_{nullptr};  // kept across closes, for the next open
+  std::atomic<bool> audible_{false};     // the audio ports are there to render into
+  std::atomic<std::uint64_t> latency_{0};  // microseconds
   std::atomic<unsigned> cycles_{0};
-  // The newest cycle when the last process call ended; the process thread's.
-  jack_nframes_t servedCycle_ = 0;
   std::atomic<bool> active_{false};
   std::atomic<bool> gone_{false};
+  std::atomic<bool> stopping_{false};
   std::atomic<bool> connected_{false};
 };
 

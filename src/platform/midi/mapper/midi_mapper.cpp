@@ -28,6 +28,7 @@ using std::chrono::milliseconds;
 constexpr milliseconds pulseAnswer{2000};  // a stalled server is not waited for longer
 constexpr milliseconds drainBound{1000};
 constexpr milliseconds closeBound{500};
+constexpr milliseconds jackRetry{1000};
 
 // Everything the mapper opened for one run, from the start to the close.
 // Its threads open the outputs; a close that a stalled server keeps from
@@ -77,6 +78,7 @@ class Session {
   // On the closing thread, once the program's thread has done with it.
   void close() {
     alsa_.stopWatching();
+    jack_.stopWatching();
     if (alsaThread_.joinable()) alsaThread_.join();
     alsa_.close();
     if (jackThread_.joinable()) jackThread_.join();
@@ -124,17 +126,28 @@ class Session {
     if (open) alsa_.watch();
   }
 
+  // The JACK output's watcher, for the program's whole life: a server that
+  // goes, comes back or comes late gets our client again, tried at most
+  // once a second, never started by us; a destination asked for is
+  // connected again. Meanwhile the built-in synthesizer sounds.
   void runJack() {
+    const std::string destination = choice_.client + ":" + choice_.port;
+    bool open = jack_.open();
     std::optional<std::string> error;
     bool connected = false;
-    const bool open = jack_.open();
     jackOpened_.set_value(open);
     if (choice_.kind == Kind::Jack) {
-      const std::string port = choice_.client + ":" + choice_.port;
       if (!open) error = "no JACK server runs for " + choice_.text();
-      else if (!(connected = jack_.connectTo(port))) error = "no JACK MIDI input " + port;
+      else if (!(connected = jack_.connectTo(destination))) error = "no JACK MIDI input " + destination;
     }
     finish(jackDone_, connected, choice_.kind == Kind::Jack, error);
+    for (;;) {
+      if (open && !jack_.waitWhileUp()) return;
+      jack_.close();
+      if (!jack_.pause(jackRetry)) return;
+      open = jack_.open();
+      if (open && choice_.kind == Kind::Jack) jack_.connectTo(destination);
+    }
   }
 
   // PulseAudio first, then JACK, then ALSA; the synthesizer is made at the
