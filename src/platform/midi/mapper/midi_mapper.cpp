@@ -1,5 +1,7 @@
 #include "platform/midi/mapper/midi_mapper.h"
 
+#include <stdlib.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <future>
@@ -274,6 +276,12 @@ MidiMapper& mapper() {
 }  // namespace
 
 void useMidiMapper(const OutputChoice& choice) {
+  // PipeWire's libjack keeps a JACK client's node running for ever, and so
+  // the whole graph, unless told otherwise; ours needs cycles only while
+  // its port is linked. A user's own PIPEWIRE_PROPS is left as it is. Set
+  // before the mapper's threads start, while no other thread reads the
+  // environment.
+  setenv("PIPEWIRE_PROPS", "{ node.always-process = false }", 0);
   mapper().choose(choice);
   useMidiDevice(&mapper());
   setEndAction([] { mapper().close(); });

@@ -108,6 +108,9 @@ void PulseOutput::contextChanged(pa_context* context, void* self) {
     case PA_CONTEXT_READY: {
       pa_proplist* properties = applicationProperties();
       pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "music");
+      // On PipeWire the stream is also a node that JACK clients see by its
+      // name: the application's would take "Tonebell" from our JACK client.
+      pa_proplist_sets(properties, "node.name", "tonebell-synth");
       const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, rate, 2};
       output->stream_ = pa_stream_new_with_proplist(context, "Tonebell", &format, nullptr, properties);
       pa_proplist_free(properties);
