@@ -43,9 +43,15 @@ CycleTimes stalled() {
   return times;
 }
 
-CycleTimes noLength() {
+// The same cycle with the call, the cycle's length or its start moved.
+CycleTimes calledAt(std::int64_t fromStart) {
   CycleTimes times = cycle;
-  times.nextMicros = times.startMicros;
+  times.nowMicros = std::uint64_t(std::int64_t(start) + fromStart);
+  return times;
+}
+CycleTimes lasting(std::uint64_t micros) {
+  CycleTimes times = cycle;
+  times.nextMicros = times.startMicros + micros;
   return times;
 }
 
@@ -84,7 +90,16 @@ const std::vector<Case> cases = {
      {noteOn(start), noteOff(start + 1000), noteOn(start + 29'300'000), noteOn(start + 29'800'000 + 700),
       noteOn(start + 29'800'000 + 5000)},
      {{D, 0}, {W, 0}, {W, 0}, {W, 33}}},
-    {"a cycle of no length: timed by the rate", noLength(), {}, {noteOn(start + 667)}, {{W, 32}}},
+    {"a cycle of no length: timed by the call and the rate", lasting(0), {}, {noteOn(start + 50 + 667)}, {{W, 32}}},
+    {"a call 4 ms late: the cycle's start holds", calledAt(4000), {}, {noteOn(start + 667)}, {{W, 32}}},
+    {"a call 6 ms late: the call stands for the start", calledAt(6000), {}, {noteOn(start + 6000 + 667)}, {{W, 32}}},
+    {"a start 2 s ahead of the call (jackd swinging back)",
+     calledAt(-2'000'000),
+     {},
+     {noteOn(start - 2'000'000 + 667), noteOn(start - 1'000'000)},
+     {{W, 32}}},
+    {"a cycle 12 times too long: timed by the call", lasting(16'000), {}, {noteOn(start + 50 + 667)}, {{W, 32}}},
+    {"a cycle an eighth longer still holds", lasting(1499), {}, {noteOn(start + 750)}, {{W, 32}}},
 };
 
 TEST(CycleSchedule, Table) {

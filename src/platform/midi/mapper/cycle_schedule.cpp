@@ -1,6 +1,7 @@
 #include "platform/midi/mapper/cycle_schedule.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace platform {
 namespace {
@@ -8,6 +9,18 @@ namespace {
 bool isNoteOn(const MidiEvent& event) { return event.count == 3 && (event.bytes[0] >> 4) == 0x9 && event.bytes[2] > 0; }
 
 }  // namespace
+
+CycleSpan cycleSpan(const CycleTimes& times, const CycleLimits& limits) {
+  const std::int64_t frameTime =
+      std::max<std::int64_t>(std::int64_t(times.frames) * 1000000 / std::max<std::uint32_t>(times.sampleRate, 1), 1);
+  const auto start = std::int64_t(times.startMicros);
+  const std::int64_t length = std::int64_t(times.nextMicros) - start;
+  const std::int64_t late = std::int64_t(times.nowMicros) - start;
+  const bool believed = late <= std::int64_t(limits.lateCallMicros) && late >= -std::int64_t(limits.earlyCallMicros) &&
+                        8 * std::abs(length - frameTime) <= frameTime;
+  if (believed) return {start, length};
+  return {std::int64_t(times.nowMicros), frameTime};
+}
 
 CyclePlan planCycle(const CycleTimes& times, const CycleLimits& limits, ServedCycle served,
                     std::span<const MidiEvent> events, std::span<CycleStep> steps) {
@@ -17,12 +30,7 @@ CyclePlan planCycle(const CycleTimes& times, const CycleLimits& limits, ServedCy
     return plan;
   }
   if (times.frames == 0) return plan;
-  const auto now = std::int64_t(times.nowMicros);
-  std::int64_t start = std::int64_t(times.startMicros);
-  if (now - start > std::int64_t(limits.lagMicros)) start = now;
-  std::int64_t length = std::int64_t(times.nextMicros) - std::int64_t(times.startMicros);
-  if (length <= 0) length = std::int64_t(times.frames) * 1000000 / std::max<std::uint32_t>(times.sampleRate, 1);
-  length = std::max<std::int64_t>(length, 1);
+  const auto [start, length] = cycleSpan(times, limits);
 
   std::uint32_t lastOffset = 0;
   const std::size_t count = std::min(events.size(), steps.size());

@@ -32,10 +32,22 @@ struct CycleTimes {
 struct CycleLimits {
   // A note-on this late is better lost (a stalled server's); its note-off still goes.
   std::uint64_t staleMicros = 1000000;
-  // A cycle start further behind the call than this is a clock still
-  // catching up after a stall: the call's moment stands for the start.
-  std::uint64_t lagMicros = 100000;
+  // The server's cycle times are believed while the call comes at most
+  // this long after the cycle's start, or this long before it, and the
+  // cycle lasts its frames' time within an eighth. After a stall jackd's
+  // filtered clock swings for many seconds (seen: a start 6 s ahead of
+  // the call, 240 ms behind it, cycles 12 times too long); then the call's
+  // moment stands for the start.
+  std::uint64_t lateCallMicros = 5000;
+  std::uint64_t earlyCallMicros = 500;
 };
+
+// Where the cycle starts and how long it lasts, in microseconds on JACK's clock.
+struct CycleSpan {
+  std::int64_t start;
+  std::int64_t length;
+};
+CycleSpan cycleSpan(const CycleTimes& times, const CycleLimits& limits);
 
 // The cycle the last call served, as the thin code keeps it.
 struct ServedCycle {

@@ -1,0 +1,100 @@
+#!/bin/sh
+# The JACK port outlives its server. A server first started after the
+# program, and one killed and started again under the same name, get
+# Tonebell:Tonebell within moments, and a recorder connected to it gets
+# every note of the next Lecture; meanwhile the bell sounds on PulseAudio.
+# A server stopped for 30 s in the middle of a tune (SIGSTOP) holds back
+# no burst when it resumes, but for the notes of the last second. The
+# bounds only tell a hang; the times are printed.
+set -eu
+tonebell=$1
+. "$(dirname "$0")/midi_lib.sh"
+
+start_desktop
+start_pulse
+in_tune_folder "abcdefgh"
+expected="c0 0e"
+for note in 61 62 63 64 65 66 67 68; do expected="$expected;90 $note 7f;80 $note 00"; done
+
+port_there() { jack_lsp 2>/dev/null | grep -qx Tonebell:Tonebell; }
+# Waits for the port, at most 10 s; sets came to the time it took.
+port_comes() {
+  clock_cs
+  _t0=$_now
+  _came=no
+  eventually port_there && _came=yes
+  came=$(since "$_t0")
+  [ $_came = yes ]
+}
+# A recorder NAME on the port, a Lecture, and every message checked.
+lecture_recorded() {
+  recording="$work/$1.txt"
+  start_recorder "$1" "$recording"
+  jack_connect Tonebell:Tonebell "$1:input"
+  lecture 2.5
+  check "$2: the recorder got every note of the next Lecture" \
+    'eventually "[ \"\$(messages $recording)\" = \"$expected;\" ]"'
+  stop_recorder "$recorder_pid" || true
+}
+
+echo "--- a server started after the program"
+start_program
+start_sink_recording alone
+lecture 2.5
+rms=$(sink_rms alone)
+check "with no JACK server, the bell sounds (RMS $rms dBFS)" 'level_is "$rms" above -40'
+sleep 2
+start_jack 64 sync
+check "the port comes to the late server" 'port_comes'
+echo "  it came $came after the server answered"
+lecture_recorded late "the late server"
+
+echo "--- the server killed and started again"
+kill -KILL "$jack_pid"
+wait "$jack_pid" 2>/dev/null || true
+untrack "$jack_pid"
+clean_jack
+start_sink_recording between
+lecture 2.5
+rms=$(sink_rms between)
+check "while no server runs, the bell sounds again (RMS $rms dBFS)" 'level_is "$rms" above -40'
+start_jack 64 sync
+check "the port comes back to the new server" 'port_comes'
+echo "  it came $came after the server answered"
+lecture_recorded again "the server started again"
+
+echo "--- the server stopped for 30 s during a tune"
+stop_jack
+start_jack 1024
+check "the port comes back" 'port_comes'
+start_recorder stalled "$work/stalled.txt"
+jack_connect Tonebell:Tonebell stalled:input
+# 230 notes, 38 s: 3 s before the stall, 5 s after it.
+printf 'abcdefghij%.0s' $(seq 23) >tonebell.txt
+printf '\n' >>tonebell.txt
+xdotool key alt+g
+sleep 0.3
+xdotool key l
+sleep 3
+kill -STOP "$jack_pid"
+sleep 30
+kill -CONT "$jack_pid"
+wait_for tune_over
+xdotool key Escape
+stop_recorder "$recorder_pid" || true
+# The note-ons' spacing in ms by their frames; the pairs under 160 ms:
+# the last second's notes come together at the resume, six or seven, each
+# closer to the one before, and so does the next note to them.
+close=$(awk '/^# rate/ { rate = $3; next }
+  $2 == "90" { if (seen) { ms = ($1 - last) * 1000 / rate; if (ms < 160) n++ } last = $1; seen = 1 }
+  END { print n + 0 }' "$work/stalled.txt")
+ons=$(grep -c ' 90 ' "$work/stalled.txt" || true)
+check "after the stall, at most 8 note-ons came closer than 160 ms to the one before ($close of $ons)" \
+  '[ "$ons" -gt 40 ] && [ "$close" -le 8 ]'
+
+clock_cs
+t0=$_now
+quit_by_menu
+check "Fin ends the program with status 0 (status $status, after $(since "$t0"))" '[ "$status" = 0 ]'
+check "it printed nothing" '[ ! -s "$work/tonebell.log" ]'
+finish
