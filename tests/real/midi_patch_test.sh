@@ -30,7 +30,8 @@ status=0
 "$tonebell" --list-outputs >"$work/list.out" 2>&1 || status=$?
 check "--list-outputs exits 0 (status $status) and lists the recorder" \
   'grep -q "^  jack:recorder:input " "$work/list.out"'
-check "--list-outputs marks the built-in synthesizer as auto's choice" 'grep -q "^\* synth " "$work/list.out"'
+check "--list-outputs marks the built-in synthesizer as auto's choice, through PulseAudio" \
+  'grep -q "^\* synth .*, through PulseAudio$" "$work/list.out"'
 status=0
 "$tonebell" --output=jack:nobody:nothing >"$work/nobody.out" 2>"$work/nobody.err" || status=$?
 check "a JACK destination that is not there: status 2 (status $status)" '[ "$status" = 2 ]'

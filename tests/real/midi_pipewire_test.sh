@@ -20,6 +20,10 @@ expected="c0 0e"
 for note in 61 62 63 64 65 66 67 68; do expected="$expected;90 $note 7f;80 $note 00"; done
 port_there() { jack_lsp 2>/dev/null | grep -qx Tonebell:Tonebell; }
 
+"$tonebell" --list-outputs >"$work/list.out" 2>&1 || true
+check "--list-outputs says the synthesizer plays through PipeWire's PulseAudio" \
+  'grep -q "^\* synth .*, through PipeWire'"'"'s PulseAudio$" "$work/list.out"'
+
 renamed=0
 for i in $(seq 10); do
   start_program

@@ -4,11 +4,13 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/midi/mapper/alsa_output.h"
 #include "platform/midi/mapper/jack_output.h"
 #include "platform/midi/mapper/midi_mapper.h"
+#include "platform/midi/mapper/pulse_server.h"
 #include "platform/midi/mapper/quiet.h"
 #include "platform/midi/mapper/synth.h"
 #include "platform/midi/mapper/synth_sound.h"
@@ -24,7 +26,9 @@ struct Found {
   int answers = 0;
   std::vector<SequencerPort> sequencer;
   int ownClient = -1;
+  bool jackRuns = false;
   std::vector<std::string> jack;
+  std::optional<std::string> pulse;
 };
 
 void askSequencer(const std::shared_ptr<Found>& found) {
@@ -41,12 +45,28 @@ void askSequencer(const std::shared_ptr<Found>& found) {
 void askJack(const std::shared_ptr<Found>& found) {
   JackOutput jack(nullptr, nullptr);
   std::vector<std::string> ports;
-  if (jack.open()) ports = jack.midiInputs();
+  const bool runs = jack.open();
+  if (runs) ports = jack.midiInputs();
   jack.close();
   std::lock_guard lock(found->mutex);
+  found->jackRuns = runs;
   found->jack = std::move(ports);
   ++found->answers;
   found->changed.notify_all();
+}
+
+void askPulse(const std::shared_ptr<Found>& found) {
+  std::optional<std::string> kind = pulseServerKind();
+  std::lock_guard lock(found->mutex);
+  found->pulse = std::move(kind);
+  ++found->answers;
+  found->changed.notify_all();
+}
+
+// As the mapper chooses: PulseAudio (or PipeWire's), then JACK, then ALSA.
+std::string synthServer(const Found& found) {
+  if (found.pulse) return *found.pulse;
+  return found.jackRuns ? "JACK" : "ALSA";
 }
 
 void line(std::FILE* to, bool picked, const std::string& destination, const std::string& what) {
@@ -60,8 +80,9 @@ void listMidiOutputs(std::FILE* to, std::chrono::milliseconds bound) {
   auto found = std::make_shared<Found>();
   std::thread([found] { askSequencer(found); }).detach();
   std::thread([found] { askJack(found); }).detach();
+  std::thread([found] { askPulse(found); }).detach();
   std::unique_lock lock(found->mutex);
-  if (!found->changed.wait_for(lock, bound, [&] { return found->answers == 2; }))
+  if (!found->changed.wait_for(lock, bound, [&] { return found->answers == 3; }))
     std::fputs("tonebell: a sound server did not answer; its destinations are missing\n", stderr);
 
   const auto automatic = automaticDestination(found->sequencer, found->ownClient);
@@ -73,7 +94,8 @@ void listMidiOutputs(std::FILE* to, std::chrono::milliseconds bound) {
   }
   for (const std::string& port : found->jack) line(to, false, "jack:" + port, "JACK MIDI input");
   const std::string font = firstSoundFont();
-  if (!font.empty()) line(to, !automatic, "synth", "the built-in synthesizer, " + font);
+  if (!font.empty())
+    line(to, !automatic, "synth", "the built-in synthesizer, " + font + ", through " + synthServer(*found));
   line(to, !automatic && font.empty(), "none", "nowhere: plays silently");
 }
 

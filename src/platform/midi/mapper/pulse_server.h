@@ -1,0 +1,13 @@
+#pragma once
+// Which PulseAudio server answers, if one does: "PulseAudio" or, for
+// PipeWire's, "PipeWire's PulseAudio". Waits as long as the server does:
+// on a worker only.
+
+#include <optional>
+#include <string>
+
+namespace platform {
+
+std::optional<std::string> pulseServerKind();
+
+}  // namespace platform
