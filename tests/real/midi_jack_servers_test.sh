@@ -92,9 +92,5 @@ ons=$(grep -c ' 90 ' "$work/stalled.txt" || true)
 check "after the stall, at most 8 note-ons came closer than 160 ms to the one before ($close of $ons)" \
   '[ "$ons" -gt 40 ] && [ "$close" -le 8 ]'
 
-clock_cs
-t0=$_now
-quit_by_menu
-check "Fin ends the program with status 0 (status $status, after $(since "$t0"))" '[ "$status" = 0 ]'
-check "it printed nothing" '[ ! -s "$work/tonebell.log" ]'
+quit_quietly
 finish

@@ -9,6 +9,7 @@
 #   eventually CONDITION       evaluates CONDITION until it holds, for 10 s at most
 #   messages FILE              a recording's messages on one line, each ended by ";"
 #   quit_by_menu               Général, Fin; sets status (wait_exit)
+#   quit_quietly               the same, checked: status 0, the time it took, nothing printed
 
 . "$(dirname "$0")/lib.sh"
 
@@ -63,4 +64,12 @@ quit_by_menu() {
   sleep 0.3
   xdotool key f
   wait_exit
+}
+
+quit_quietly() {
+  clock_cs
+  _qq_start=$_now
+  quit_by_menu
+  check "Fin ends the program with status 0 (status $status, after $(since "$_qq_start"))" '[ "$status" = 0 ]'
+  check "it printed nothing" '[ ! -s "$work/tonebell.log" ]'
 }

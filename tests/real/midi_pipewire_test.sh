@@ -70,9 +70,5 @@ lecture 2.5
 check "a recorder linked on the new server gets every message" \
   'eventually "[ \"\$(messages $work/again.txt)\" = \"$expected;\" ]"'
 
-clock_cs
-t0=$_now
-quit_by_menu
-check "Fin ends the program with status 0 (status $status, after $(since "$t0"))" '[ "$status" = 0 ]'
-check "it printed nothing" '[ ! -s "$work/tonebell.log" ]'
+quit_quietly
 finish
