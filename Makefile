@@ -1,5 +1,6 @@
 # make run: set up, build, play the sample tune.  make test: set up, build, every test,
-# then every test again built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# then every test again built with AddressSanitizer and UndefinedBehaviorSanitizer,
+# then the MIDI tests built with ThreadSanitizer.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -29,6 +30,7 @@ run: configure
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) sanitized-test
+	@$(MAKE) tsan-test
 
 # The sanitized pass has a build folder of its own; any report ends the test
 # that made it with a failure. The leaks the libraries keep on purpose are
@@ -45,8 +47,21 @@ sanitized-test: deps
 	@cmake --build $(SANITIZED_BUILD) -j $(JOBS)
 	@cd $(SANITIZED_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -LE long
 
+# The ThreadSanitizer pass: a build folder of its own (no benchmarks), and
+# the tests labelled tsan, those of the MIDI mapper's threads. The races
+# inside uninstrumented system libraries are listed in
+# tests/tsan/suppressions.txt; any other report fails the pass (tests/tsan/run).
+TSAN_BUILD ?= build-tsan
+TSAN_FLAGS = -O1 -g -fsanitize=thread
+
+.PHONY: tsan-test
+tsan-test: deps
+	@cmake -S . -B $(TSAN_BUILD) $(QUIET_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DTONEBELL_BENCH=OFF "-DCMAKE_CXX_FLAGS=$(TSAN_FLAGS)" >/dev/null
+	@cmake --build $(TSAN_BUILD) -j $(JOBS)
+	@./tests/tsan/run $(TSAN_BUILD) $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZED_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(SANITIZED_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD)
 
 # make package: the Debian package, built with Debian's flags in a folder of
 # its own and written there.

@@ -8,7 +8,7 @@ set_target_properties(midi_play PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINA
 
 add_executable(midi_destination_test ${midi_dir}/midi_destination_test.cpp)
 target_link_libraries(midi_destination_test PRIVATE tonebell_midi_mapper GTest::gtest_main)
-gtest_discover_tests(midi_destination_test DISCOVERY_TIMEOUT 30)
+gtest_discover_tests(midi_destination_test DISCOVERY_TIMEOUT 30 PROPERTIES LABELS tsan)
 
 # A lossless MIDI recorder of JACK events, each with its frame time, for the
 # tests and the benchmarks (jack_midi_dump drops events in bursts); and a
@@ -31,11 +31,30 @@ set_tests_properties(real.midi_card_files_test PROPERTIES TIMEOUT 600)
 
 add_executable(midi_sounding_notes_test ${midi_dir}/midi_sounding_notes_test.cpp)
 target_link_libraries(midi_sounding_notes_test PRIVATE tonebell_midi_mapper GTest::gtest_main)
-gtest_discover_tests(midi_sounding_notes_test DISCOVERY_TIMEOUT 30)
+gtest_discover_tests(midi_sounding_notes_test DISCOVERY_TIMEOUT 30 PROPERTIES LABELS tsan)
 
 # The JACK output's pure parts: the schedule of a cycle and the hand-over ring.
 foreach(name cycle_schedule_test event_ring_test)
   add_executable(${name} ${midi_dir}/${name}.cpp)
   target_link_libraries(${name} PRIVATE tonebell_midi_mapper GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES LABELS tsan)
 endforeach()
+
+# The ThreadSanitizer pass (make tsan-test) runs the tests labelled tsan: the
+# mapper's own above, and the real program and midi_play through the
+# mapper's worker threads: on a JACK server that is connected to, idle,
+# disconnected, stopped, lost and started again, and ended by Fin and by
+# signals.
+# real.midi_card_files_test, over 3 minutes under TSan, is left to make test.
+set_property(TEST
+  real.midi_jack_test
+  real.midi_jack_servers_test
+  real.midi_binary_test
+  real.midi_patch_test
+  real.midi_ends_test
+  real.midi_jack_audio_test
+  real.midi_stall_test
+  real.midi_synth_test
+  real.midi_silent_test
+  real.reliability_peers_test
+  APPEND PROPERTY LABELS tsan)
