@@ -111,7 +111,9 @@ TEST(CycleSchedule, Table) {
     ASSERT_EQ(plan.steps, c.steps.size());
     for (std::size_t i = 0; i < plan.steps; ++i) {
       EXPECT_EQ(steps[i].action, c.steps[i].action) << "event " << i;
-      if (c.steps[i].action == W) EXPECT_EQ(steps[i].offset, c.steps[i].offset) << "event " << i;
+      if (c.steps[i].action == W) {
+        EXPECT_EQ(steps[i].offset, c.steps[i].offset) << "event " << i;
+      }
     }
   }
 }
