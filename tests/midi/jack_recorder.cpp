@@ -81,6 +81,8 @@ int xrun(void*) {
 }
 
 void shutdown(jack_status_t, const char*, void*) { serverGone.store(true); }
+// PipeWire's libjack calls only this one.
+void plainShutdown(void*) { serverGone.store(true); }
 
 // Writes every whole record in the ring buffer; whether there was any.
 bool drain(std::FILE* out, std::vector<char>& bytes) {
@@ -147,6 +149,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   jack_on_info_shutdown(client, shutdown, nullptr);
+  jack_on_shutdown(client, plainShutdown, nullptr);
   std::fprintf(out, "# rate %u period %u\n", unsigned(jack_get_sample_rate(client)),
                unsigned(jack_get_buffer_size(client)));
   std::fflush(out);
