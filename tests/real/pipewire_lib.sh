@@ -15,8 +15,8 @@
 #                          the user's pipewire service does. PipeWire's
 #                          libjack (0.3.65) tells its clients of the end
 #                          through jack_on_shutdown only, never
-#                          jack_on_info_shutdown: the recorder and
-#                          midi_flood never notice it, and stay
+#                          jack_on_info_shutdown: a recorder there
+#                          ends with status 1; midi_flood never notices
 #   kill_pipewire          SIGKILL to pipewire, as a crash, then stop_pipewire
 #   pw_quantum N           forces the graph's quantum to N frames and waits
 #                          until a JACK client is given it; 0 lifts it
