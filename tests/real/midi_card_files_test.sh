@@ -3,14 +3,23 @@
 # every shape, played one after the other by one run of the program, each
 # after two seconds of idling, into a recorder that loses nothing; three
 # runs. What each Lecture sends comes from the program's own card-line
-# reader (tests/midi/card_messages).
+# reader (tests/midi/card_messages). On jackd; with SERVER=pipewire on a
+# private PipeWire at quantum 64 instead, RUNS times.
 set -eu
 tonebell=$1
 . "$(dirname "$0")/midi_lib.sh"
+. "$(dirname "$0")/pipewire_lib.sh"
 expect="$BUILD_DIR/tests/midi/card_messages"
 
 start_desktop
-start_jack 64 sync
+if [ "${SERVER:-jackd}" = pipewire ]; then
+  start_pipewire
+  pw_quantum 64
+  # The recorder and the program too.
+  export LD_LIBRARY_PATH="$pw_jack_lib"
+else
+  start_jack 64 sync
+fi
 in_tune_folder ""
 
 # The shapes: one character, commas, CR LF, several lines, empty lines, a
@@ -43,7 +52,7 @@ shape() {
   esac
 }
 
-for run in 1 2 3; do
+for run in $(seq "${RUNS:-3}"); do
   echo "--- run $run"
   start_recorder recorder "$work/run$run.txt"
   export TONEBELL_OUTPUT=jack:recorder:input
