@@ -6,12 +6,11 @@
 
 #include <cstdio>
 
+#include "clock_client.h"
+
 int main() {
-  jack_client_t* clock = jack_client_open("jack-clock", JackNoStartServer, nullptr);
-  if (!clock) {
-    std::fprintf(stderr, "jack_clock: no JACK server\n");
-    return 1;
-  }
+  jack_client_t* clock = openClockClient("jack-clock");
+  if (!clock) return 1;
   const jack_time_t now = jack_get_time();
   std::printf("%u %llu\n", jack_time_to_frames(clock, now), static_cast<unsigned long long>(now));
   jack_client_close(clock);

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "clock_client.h"
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: key_frame KEYSYM\n");
@@ -29,11 +31,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "key_frame: cannot type %s\n", argv[1]);
     return 1;
   }
-  jack_client_t* clock = jack_client_open("key-clock", JackNoStartServer, nullptr);
-  if (!clock) {
-    std::fprintf(stderr, "key_frame: no JACK server\n");
-    return 1;
-  }
+  jack_client_t* clock = openClockClient("key-clock");
+  if (!clock) return 1;
   XSync(x, False);
   const jack_time_t pressed = jack_get_time();
   XTestFakeKeyEvent(x, key, True, CurrentTime);

@@ -1,0 +1,37 @@
+#include "clock_client.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+std::atomic<bool> cycled{false};
+
+int process(jack_nframes_t, void*) {
+  cycled.store(true);
+  return 0;
+}
+
+}  // namespace
+
+jack_client_t* openClockClient(const char* name) {
+  jack_client_t* client = jack_client_open(name, JackNoStartServer, nullptr);
+  if (!client) {
+    std::fprintf(stderr, "%s: no JACK server\n", name);
+    return nullptr;
+  }
+  if (jack_set_process_callback(client, process, nullptr) != 0 || jack_activate(client) != 0) {
+    std::fprintf(stderr, "%s: could not activate\n", name);
+    jack_client_close(client);
+    return nullptr;
+  }
+  for (int i = 0; i < 200 && !cycled.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (!cycled.load()) {
+    std::fprintf(stderr, "%s: no cycle within 2 s\n", name);
+    jack_client_close(client);
+    return nullptr;
+  }
+  return client;
+}
