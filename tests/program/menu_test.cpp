@@ -231,4 +231,28 @@ TEST_F(MenuProgramTest, ACloseRequestDuringLectureWaitsAndQuitsAfterIt) {
   EXPECT_EQ(notes, 4);
 }
 
+
+// The menu opened from the keyboard while a note plays holds the tune; the
+// note after it is whole, however long the menu stayed open.
+TEST_F(MenuProgramTest, TheNoteAfterAMenuOpenedDuringLectureLastsItsTime) {
+  folder.writeCard("ABCDEFGHIJKL\n");
+  altThen(100, 'g', 'l');
+  screen().keyPress(500, 'G', 'g', display::ModAlt);
+  bool menuOpen = false;
+  screen().call(1500, [&] { menuOpen = screen().topPopup() != nullptr; });
+  screen().keyPress(2500, VK_ESCAPE, 27);
+  screen().keyPress(2510, VK_ESCAPE, 27);
+  screen().keyPress(6000, VK_ESCAPE, 27);  // ends the wait after the card
+  screen().closeRequest(6100);
+  EXPECT_EQ(program.run(), 0);
+  EXPECT_TRUE(menuOpen);
+  std::vector<std::uint32_t> noteOns;
+  for (const auto& m : program.midi().messages())
+    if (m.bytes[0] == 0x90 && m.time >= 2400) noteOns.push_back(m.time);
+  ASSERT_GE(noteOns.size(), 3u);
+  EXPECT_NEAR(double(noteOns[0]), 2510.0, 1.0) << "the tune goes on when the menu closes, at that time";
+  for (std::size_t k = 1; k < noteOns.size(); ++k)
+    EXPECT_NEAR(double(noteOns[k] - noteOns[k - 1]), 165.0, 1.0) << "note " << k << " after the menu";
+}
+
 }  // namespace

@@ -18,6 +18,8 @@
 #include "platform/win/menu_popup.h"
 #include "platform/win/messages.h"
 #include "platform/win/queue.h"
+#include "platform/win/wait.h"
+#include "platform/win/waiting.h"
 #include "platform/win/window.h"
 
 namespace win {
@@ -64,8 +66,9 @@ MSG nextInput() {
       state.queue.erase(it);
       return m;
     }
-    screen().flush();
-    screen().waitForEvent(-1);
+    // As every wait for input: it ends the clock's hold, so the tune goes
+    // on timed from the moment the menu closed.
+    sleepUntil(QS_ALLINPUT, std::nullopt, 0);
   }
 }
 
