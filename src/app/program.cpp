@@ -39,8 +39,13 @@ void pollEvents() {
   slot = {};
   MSG msg;
   if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) WindowDelivery::deliver(msg);
-  if (slot.code == kEventMenu)
-    if (MenuHandler handler = MainWindow::installedMenuHandler()) handler();
+  if (slot.code != kEventMenu) return;
+  if (MenuHandler handler = MainWindow::installedMenuHandler()) {
+    MainWindow::clearCloseRequest();
+    handler();
+    // However long the command ran, a close request made during it quits.
+    if (MainWindow::closeRequested()) slot.code = kEventClose;
+  }
 }
 
 void quitProgram() {

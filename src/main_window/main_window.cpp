@@ -21,6 +21,7 @@ WNDCLASS windowClass;
 HWND window = nullptr;
 HDC drawingSurface = nullptr;
 EventSlot slot;
+bool closeRequest = false;
 MenuHandler menuHandler = nullptr;
 
 }  // namespace
@@ -42,6 +43,7 @@ const WNDCLASS& mainClass() { return windowClass; }
 
 void open() {
   slot = {};
+  closeRequest = false;
   menuHandler = nullptr;
   KeyboardBuffer::clear();
   window = CreateWindow(className.c_str(), "", WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL, 10, 100, 400,
@@ -100,6 +102,12 @@ HWND handle() { return window; }
 HDC surface() { return drawingSurface; }
 
 EventSlot& eventSlot() { return slot; }
+
+void noteCloseRequest() { closeRequest = true; }
+
+void clearCloseRequest() { closeRequest = false; }
+
+bool closeRequested() { return closeRequest; }
 
 void setMenuHandler(MenuHandler handler) { menuHandler = handler; }
 

@@ -60,6 +60,12 @@ std::optional<DWORD> millisUntilDeliverAll();
 HWND handle();
 HDC surface();
 EventSlot& eventSlot();
+// Whether a close request has come since the last clear: the polls of a
+// command clear the event slot, and a close that they let through must not
+// be lost with it.
+void noteCloseRequest();
+void clearCloseRequest();
+bool closeRequested();
 void setMenuHandler(MenuHandler handler);
 MenuHandler installedMenuHandler();
 

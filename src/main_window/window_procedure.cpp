@@ -35,6 +35,7 @@ LRESULT mainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   switch (message) {
     case WM_CLOSE:
       slot.code = kEventClose;
+      MainWindow::noteCloseRequest();
       return 0;
     case WM_COMMAND:
       slot.menuId = static_cast<std::int16_t>(LOWORD(wParam));

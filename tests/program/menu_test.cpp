@@ -232,6 +232,24 @@ TEST_F(MenuProgramTest, ACloseRequestDuringLectureWaitsAndQuitsAfterIt) {
 }
 
 
+// However long the command plays, a close made early in it is not lost to
+// the polls that let every waiting message through after 100 s.
+TEST_F(MenuProgramTest, ACloseEarlyInALongLectureQuitsAfterIt) {
+  constexpr int kNotes = 764;  // 126 s
+  std::string card;
+  for (int i = 0; i < kNotes; ++i) card += char('A' + i % 26);
+  folder.writeCard(card + "\n");
+  altThen(100, 'g', 'l');
+  screen().closeRequest(5000);
+  const std::uint32_t end = 110 + kNotes * 165;
+  screen().keyPress(end + 1000, VK_ESCAPE, 27);  // ends the wait after the card
+  EXPECT_EQ(program.run(), 0);
+  int notes = 0;
+  for (const std::string& m : program.midiBytes()) notes += m.rfind("90", 0) == 0;
+  EXPECT_EQ(notes, kNotes);
+  EXPECT_GE(screen().millis(), end + 1000);
+}
+
 // The menu opened from the keyboard while a note plays holds the tune; the
 // note after it is whole, however long the menu stayed open.
 TEST_F(MenuProgramTest, TheNoteAfterAMenuOpenedDuringLectureLastsItsTime) {
