@@ -9,21 +9,31 @@ CMAKE_FLAGS ?=
 QUIET_BUILD = -DCMAKE_RULE_MESSAGES=OFF
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps deps-run deps-package deps-test deps-fuzz configure run-configure build run test clean
 
 all: build
 
-deps:
-	@./scripts/install-deps
+# Each target installs the Debian packages of its set, only those missing
+# (scripts/install-deps): run (the build and the demo), package, test.
+deps: deps-test
+deps-run deps-package deps-test deps-fuzz:
+	@./scripts/install-deps $(@:deps-%=%)
 
-configure: deps
-	@cmake -S . -B $(BUILD) $(QUIET_BUILD) $(CMAKE_FLAGS) >/dev/null
+# The tests and benchmarks are turned on again in a folder make run made.
+configure: deps-test
+	@cmake -S . -B $(BUILD) $(QUIET_BUILD) -DTONEBELL_TESTS=ON -DTONEBELL_BENCH=ON $(CMAKE_FLAGS) >/dev/null
+
+# A new build folder gets the program alone, so that make run needs none of
+# the tests' packages; a folder configured before keeps what it has.
+run-configure: deps-run
+	@if [ -f $(BUILD)/CMakeCache.txt ]; then set --; else set -- -DTONEBELL_TESTS=OFF -DTONEBELL_BENCH=OFF; fi; \
+	  cmake -S . -B $(BUILD) $(QUIET_BUILD) "$$@" $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # Only the program: the tests and benchmarks wait for make test and make bench.
-run: configure
+run: run-configure
 	@cmake --build $(BUILD) -j $(JOBS) --target tonebell
 	@./scripts/run-demo $(BUILD)
 
@@ -42,7 +52,7 @@ SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:fast_unwind_on_mallo
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/fuzz/leak_suppressions.txt:print_suppressions=0
 
 .PHONY: sanitized-test
-sanitized-test: deps
+sanitized-test: deps-test
 	@cmake -S . -B $(SANITIZED_BUILD) $(QUIET_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS=$(SANITIZER_FLAGS)" >/dev/null
 	@cmake --build $(SANITIZED_BUILD) -j $(JOBS)
 	@cd $(SANITIZED_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -LE long
@@ -55,7 +65,7 @@ TSAN_BUILD ?= build-tsan
 TSAN_FLAGS = -O1 -g -fsanitize=thread
 
 .PHONY: tsan-test
-tsan-test: deps
+tsan-test: deps-test
 	@cmake -S . -B $(TSAN_BUILD) $(QUIET_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DTONEBELL_BENCH=OFF "-DCMAKE_CXX_FLAGS=$(TSAN_FLAGS)" >/dev/null
 	@cmake --build $(TSAN_BUILD) -j $(JOBS)
 	@./tests/tsan/run $(TSAN_BUILD) $(JOBS)
@@ -68,7 +78,7 @@ clean:
 PACKAGE_BUILD ?= build-package
 
 .PHONY: package
-package: deps
+package: deps-package
 	@./scripts/build-package $(PACKAGE_BUILD) $(JOBS)
 
 # make fuzz: each libFuzzer program (clang) runs for FUZZ_SECONDS from its
@@ -80,7 +90,7 @@ FUZZ_TARGETS = card_line_reader alert_parsing
 FUZZ_FLAGS = -O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all
 
 .PHONY: fuzz
-fuzz: deps
+fuzz: deps-fuzz
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DTONEBELL_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug \
 	  "-DCMAKE_CXX_FLAGS=$(FUZZ_FLAGS)" >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS:%=%_fuzzer)
@@ -101,7 +111,7 @@ fuzz: deps
 BENCH_BUILD ?= build-bench
 
 .PHONY: bench
-bench: deps
+bench: deps-test
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTONEBELL_TESTS=OFF >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@./bench/run $(BENCH_BUILD)

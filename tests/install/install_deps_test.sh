@@ -2,6 +2,9 @@
 # scripts/install-deps against stand-ins for dpkg-query, apt-get and sudo: a
 # package counts as present only in dpkg's state "install ok installed", and
 # the package lists are fetched only when apt cannot install without them.
+# Each set (run, package, test, fuzz) installs what its make target needs and
+# no more, and says what and why first; root needs no sudo, and anyone else
+# without it is told so.
 set -eu
 script=$1/scripts/install-deps
 work=$(mktemp -d)
@@ -14,11 +17,14 @@ fail() {
 
 mkdir "$work/bin"
 # dpkg-query -W -f=FORMAT PACKAGE: the lines of status/PACKAGE, one per
-# architecture; no file, an unknown package. Every other package is installed.
+# architecture; no file, an unknown package. Every other package is installed,
+# unless the file none-installed says that none is.
 cat >"$work/bin/dpkg-query" <<'STUB'
 #!/bin/sh
 eval "package=\${$#}"
-if [ -f "$STUB/status/$package" ]; then
+if [ -f "$STUB/none-installed" ]; then
+  exit 1
+elif [ -f "$STUB/status/$package" ]; then
   cat "$STUB/status/$package"
 elif [ -f "$STUB/status/unknown-$package" ]; then
   echo "dpkg-query: no packages found matching $package" >&2
@@ -38,19 +44,22 @@ case " $* " in
   *" install "*) [ ! -f "$STUB/no-lists" ] && [ ! -f "$STUB/old-lists" ] ;;
 esac
 STUB
-printf '#!/bin/sh\nexec "$@"\n' >"$work/bin/sudo"
+printf '#!/bin/sh\necho sudo >>"$STUB/log"\nexec "$@"\n' >"$work/bin/sudo"
 printf '#!/bin/sh\ncat >/dev/null\n' >"$work/bin/debconf-set-selections"
 chmod +x "$work/bin/"*
 
-# run NAME [FLAG...]: runs the script with the statuses in status/; a flag is
-# no-lists, old-lists or none. Leaves the apt-get calls in $work/log.
+# run NAME [FLAG...]: runs the script for the set $set_name with the statuses
+# in status/; a flag is no-lists, old-lists or none. Leaves the apt-get calls
+# in $work/log, what it said in $work/out.
+set_name="test"
 run() {
   name=$1
   shift
   rm -f "$work/log" "$work/no-lists" "$work/old-lists"
   touch "$work/log"
   for flag in "$@"; do [ "$flag" = none ] || touch "$work/$flag"; done
-  STUB=$work PATH="$work/bin:$PATH" sh "$script" >"$work/out" 2>&1 || fail "$name: install-deps failed: $(cat "$work/out")"
+  STUB=$work PATH="$work/bin:$PATH" /bin/sh "$script" "$set_name" >"$work/out" 2>&1 ||
+    fail "$name: install-deps failed: $(cat "$work/out")"
 }
 # The installs of exactly these packages, and the updates of the lists.
 installs() { grep ' install ' "$work/log" | grep -v -e '--simulate' | grep -c " $1\$" || true; }
@@ -101,6 +110,86 @@ none 0 1
 no-lists 1 1
 old-lists 1 2
 CASES
+
+# The packages of each set, from a machine that has none of them.
+rm -f "$work/status/"*
+touch "$work/none-installed"
+# The packages the last run installed, one a line.
+installed_set() { sed -n 's/.* install -y --no-install-recommends //p' "$work/log" | tail -n 1 | tr ' ' '\n' | sort; }
+for set_name in run package test fuzz; do
+  run "$set_name set"
+  installed_set >"$work/set-$set_name"
+  [ -s "$work/set-$set_name" ] || fail "the $set_name set installed nothing: $(cat "$work/log")"
+  [ "$(sort -u "$work/set-$set_name" | wc -l)" -eq "$(wc -l <"$work/set-$set_name")" ] ||
+    fail "the $set_name set names a package twice: $(uniq -d "$work/set-$set_name")"
+  # Each is named, after its reason, before the install.
+  for package in $(cat "$work/set-$set_name"); do
+    grep '^  [^:]*: ' "$work/out" | sed 's/^[^:]*://' | tr ' ' '\n' | grep -qxF "$package" ||
+      fail "the $set_name set does not say why it installs $package"
+  done
+  head -n 1 "$work/out" | grep -qx "install-deps: installing $(wc -l <"$work/set-$set_name") packages of the $set_name set:" ||
+    fail "the $set_name set does not say what it installs: $(head -n 1 "$work/out")"
+done
+set_name="test"
+# Each set holds the one before it.
+for pair in run:package package:test test:fuzz; do
+  lacking=$(comm -23 "$work/set-${pair%%:*}" "$work/set-${pair#*:}")
+  [ -z "$lacking" ] || fail "the ${pair#*:} set lacks the ${pair%%:*} set's $lacking"
+done
+# make run builds the program and plays the demo on Xvfb with openbox into
+# PulseAudio (scripts/run-demo, scripts/demo-headless), and needs nothing
+# that only the tests, the package or the fuzzer use.
+for package in g++ make cmake pkg-config librsvg2-bin libx11-dev libfluidsynth-dev libpulse-dev \
+  libjack-jackd2-dev fonts-dejavu-core timgm6mb-soundfont xvfb openbox x11-utils xdotool pulseaudio \
+  pulseaudio-utils imagemagick sox; do
+  grep -qxF "$package" "$work/set-run" || fail "the run set lacks $package"
+done
+for package in libgtest-dev libxtst-dev jackd2 pipewire xfwm4 wmctrl fluidsynth timidity lintian \
+  appstream mandoc dpkg-dev clang; do
+  grep -qxF "$package" "$work/set-run" && fail "the run set installs $package"
+done
+for package in dpkg-dev file; do
+  grep -qxF "$package" "$work/set-package" || fail "the package set lacks $package"
+done
+grep -qxF clang "$work/set-test" && fail "the test set installs clang, which only make fuzz uses"
+grep -qxF clang "$work/set-fuzz" || fail "the fuzz set lacks clang"
+
+# A set name is needed, and a wrong one installs nothing.
+for args in "" "tests" "run test"; do
+  rm -f "$work/log"
+  touch "$work/log"
+  status=0
+  # shellcheck disable=SC2086
+  STUB=$work PATH="$work/bin:$PATH" /bin/sh "$script" $args >"$work/out" 2>&1 || status=$?
+  [ "$status" -eq 2 ] || fail "install-deps \"$args\": status $status, not 2"
+  [ -s "$work/log" ] && fail "install-deps \"$args\" ran apt-get: $(cat "$work/log")"
+  grep -q '^usage: ' "$work/out" || fail "install-deps \"$args\" gives no usage: $(cat "$work/out")"
+done
+
+# Root without sudo installs, without sudo; anyone else without it is told to
+# be root, and nothing runs. PATH holds only what the script calls.
+mkdir "$work/nosudo"
+for tool in cat grep wc env; do ln -s "$(command -v "$tool")" "$work/nosudo/$tool"; done
+for stub in dpkg-query apt-get debconf-set-selections; do ln -s "$work/bin/$stub" "$work/nosudo/$stub"; done
+for uid in 0 1000; do
+  printf '#!/bin/sh\necho %s\n' "$uid" >"$work/nosudo/id"
+  chmod +x "$work/nosudo/id"
+  rm -f "$work/log"
+  touch "$work/log"
+  status=0
+  STUB=$work PATH="$work/nosudo" /bin/sh "$script" run >"$work/out" 2>&1 || status=$?
+  if [ "$uid" -eq 0 ]; then
+    [ "$status" -eq 0 ] || fail "root without sudo: status $status: $(cat "$work/out")"
+    grep -q ' install -y ' "$work/log" || fail "root without sudo installed nothing: $(cat "$work/log")"
+    grep -qx sudo "$work/log" && fail "root called sudo"
+  else
+    [ "$status" -eq 1 ] || fail "a user without sudo: status $status, not 1"
+    [ -s "$work/log" ] && fail "a user without sudo ran apt-get: $(cat "$work/log")"
+    grep -q '^install-deps: missing: .*; install them as root (there is no sudo)$' "$work/out" ||
+      fail "a user without sudo is not told why: $(cat "$work/out")"
+  fi
+done
+rm -f "$work/none-installed"
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures checks failed" >&2
