@@ -1,10 +1,10 @@
 #include "main_window/program_end.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <string>
 
-#include "main_window/main_window.h"
 #include "main_window/class_registry.h"
+#include "main_window/fatal_error_text.h"
+#include "main_window/main_window.h"
 #include "platform/process.h"
 #include "platform/win/win.h"
 
@@ -15,12 +15,10 @@ void endProgram(int exitCode) {
 }
 
 void fatalError(int errorNumber) {
-  char text[64];
-  std::snprintf(text, sizeof text, "Erreur fatale de Tonebell %c%03d", errorNumber < 0 ? '-' : ' ',
-                std::abs(errorNumber) % 1000);
+  const std::string text = fatalErrorText(errorNumber);
   // Whatever ends the box, a signal or a lost display too, ends with its status.
   platform::keepExitStatus(errorNumber & 0xFF);
-  MessageBox(nullptr, text, nullptr, MB_OK | MB_ICONHAND);
+  MessageBox(nullptr, text.c_str(), nullptr, MB_OK | MB_ICONHAND);
   endProgram(errorNumber);
 }
 

@@ -47,8 +47,8 @@ void alertMissingFile() {
   } while (answer != 1 && answer != 0);
 }
 
-// The box says only its number; one line on stderr says what happened, for
-// a user who started the program from a terminal.
+// The box says what failed; one line on stderr adds why, for a user who
+// started the program from a terminal.
 [[noreturn]] void cardFileError(const std::string& what, int errorNumber) {
   std::fprintf(stderr, "tonebell: tonebell.txt: %s (error %d)\n", what.c_str(), errorNumber);
   fatalError(errorNumber);
