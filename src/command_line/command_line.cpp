@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "render/quoted.h"
+
 namespace CommandLine {
 namespace {
 
@@ -18,7 +20,7 @@ void fail(State& state, std::string error) {
 
 void chooseOutput(State& state, const std::string& value, const std::string& from) {
   const auto choice = platform::parseOutputChoice(value);
-  if (!choice) return fail(state, from + ": not a destination: '" + value + "'");
+  if (!choice) return fail(state, from + ": not a destination: " + quoted(value));
   state.options.output = *choice;
   state.outputGiven = true;
 }
@@ -38,7 +40,7 @@ void chooseRender(State& state, const std::string& path) {
   else if (endsWith(path, ".mid") || endsWith(path, ".midi"))
     state.options.renderFormat = RenderFormat::Midi;
   else
-    return fail(state, "--render: '" + path + "' should end in .mid or .wav");
+    return fail(state, "--render: " + quoted(path) + " should end in .mid or .wav");
   state.options.action = Action::Render;
   state.options.renderPath = path;
 }
@@ -82,8 +84,8 @@ Options parse(const std::vector<std::string>& arguments, const char* outputVaria
     for (const Option& option : options)
       if (name == option.name || (option.shortName && argument == option.shortName)) found = &option;
     if (!found) {
-      if (argument.starts_with("-")) fail(state, "unknown option '" + argument + "'");
-      else fail(state, "unexpected argument '" + argument + "': the tune is tonebell.txt in the current folder");
+      if (argument.starts_with("-")) fail(state, "unknown option " + quoted(argument));
+      else fail(state, "unexpected argument " + quoted(argument) + ": the tune is tonebell.txt in the current folder");
       return state.options;
     }
     std::string value;

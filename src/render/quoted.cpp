@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-std::string quoted(std::string_view text) {
-  std::string out = "\"";
+std::string escaped(std::string_view text) {
+  std::string out;
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
@@ -17,5 +17,7 @@ std::string quoted(std::string_view text) {
       out += escape;
     }
   }
-  return out + "\"";
+  return out;
 }
+
+std::string quoted(std::string_view text) { return "\"" + escaped(text) + "\""; }

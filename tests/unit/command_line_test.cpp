@@ -53,8 +53,34 @@ TEST(CommandLine, ChoosesTheAction) {
 TEST(CommandLine, AnErrorNamesWhatWasWrong) {
   EXPECT_NE(CommandLine::parse({"--bogus"}).error.find("--bogus"), std::string::npos);
   EXPECT_NE(CommandLine::parse({"song.txt"}).error.find("song.txt"), std::string::npos);
-  EXPECT_NE(CommandLine::parse({"--output=midi"}).error.find("'midi'"), std::string::npos);
+  EXPECT_NE(CommandLine::parse({"--output=midi"}).error.find("\"midi\""), std::string::npos);
   EXPECT_NE(CommandLine::parse({}, "loud").error.find("TONEBELL_OUTPUT"), std::string::npos);
+}
+
+// The values go to a terminal: a control character in one is written as an
+// escape, never as itself.
+TEST(CommandLine, AnErrorEscapesTheValuesItQuotes) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* variable;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {{"--output=\x1B[31m"}, nullptr, "--output: not a destination: \"\\x1B[31m\""},
+      {{"--output", "a\nb"}, nullptr, "\"a\\x0Ab\""},
+      {{}, "\x1B]0;title\a", "TONEBELL_OUTPUT: not a destination: \"\\x1B]0;title\\x07\""},
+      {{"--render=\x1B[2J.txt"}, nullptr, "--render: \"\\x1B[2J.txt\" should end in .mid or .wav"},
+      {{"--bogus\r"}, nullptr, "unknown option \"--bogus\\x0D\""},
+      {{"song\x7F.txt"}, nullptr, "unexpected argument \"song\\x7F.txt\""},
+      {{"--output=\"q\\"}, nullptr, "\"\\\"q\\\\\""},
+  };
+  for (const Case& c : cases) {
+    const auto options = CommandLine::parse(c.arguments, c.variable);
+    ASSERT_EQ(options.action, Action::Error) << c.shown;
+    EXPECT_NE(options.error.find(c.shown), std::string::npos) << options.error;
+    for (const char byte : options.error)
+      EXPECT_TRUE(byte >= 0x20 && byte < 0x7F) << "a control character in " << c.shown;
+  }
 }
 
 TEST(CommandLine, TheOutputFromTheOptionElseTheVariableElseAuto) {
