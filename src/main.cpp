@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,17 +16,44 @@
 #include "platform/midi/mapper/midi_mapper.h"
 #include "platform/process.h"
 #include "platform/win/desktop.h"
+#include "render/quoted.h"
 #include "render/render.h"
 
 namespace {
 
-// How long a named destination or the list may wait on a server: long
-// enough for one on a busy machine; only a stalled one takes it all.
+using Kind = platform::OutputChoice::Kind;
+
+// How long a named destination may wait on a server at start: long enough
+// for one on a busy machine; only a stalled one takes it all.
 constexpr std::chrono::seconds serverAnswer{10};
+// --list-outputs is asked by someone waiting at a prompt: a stalled server
+// costs its lines, not the answer.
+constexpr std::chrono::milliseconds listAnswer{1500};
 
 int usageError(const std::string& error) {
-  std::fprintf(stderr, "tonebell: %s\n%s", error.c_str(), CommandLine::usage());
+  std::fprintf(stderr, "tonebell: %s\nTry 'tonebell --help' for more information.\n", error.c_str());
   return 2;
+}
+
+// A destination the user named must be there: the mapper's line, whose
+// names come from the user, with its control characters escaped.
+void checkDestination(std::chrono::milliseconds bound) {
+  if (const auto error = platform::midiDestinationError(bound)) platform::exitProcess(usageError(escaped(*error)));
+}
+
+int listOutputs(const platform::OutputChoice& output) {
+  if (output.kind != Kind::Alsa && output.kind != Kind::Jack) {
+    platform::listMidiOutputs(stdout, listAnswer);
+    return 0;
+  }
+  // As a start would: the named destination is looked for first, within
+  // the same bound as the whole list.
+  const auto start = std::chrono::steady_clock::now();
+  platform::useMidiMapper(output);
+  checkDestination(listAnswer);
+  const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  platform::listMidiOutputs(stdout, std::max(listAnswer - spent, std::chrono::milliseconds{0}));
+  platform::exitProcess(0);
 }
 
 int render(const CommandLine::Options& options) {
@@ -41,7 +69,7 @@ int main(int argc, char** argv) {
   switch (options.action) {
     case CommandLine::Action::Help: std::fputs(CommandLine::usage(), stdout); return 0;
     case CommandLine::Action::Version: std::fputs(CommandLine::version(), stdout); return 0;
-    case CommandLine::Action::ListOutputs: platform::listMidiOutputs(stdout, serverAnswer); return 0;
+    case CommandLine::Action::ListOutputs: return listOutputs(options.output);
     case CommandLine::Action::Render: return render(options);
     case CommandLine::Action::Error: return usageError(options.error);
     case CommandLine::Action::Run: break;
@@ -50,7 +78,7 @@ int main(int argc, char** argv) {
   // must be there before it opens.
   platform::useMidiMapper(options.output);
   // From here on an end goes through exitProcess, which closes the outputs.
-  if (const auto error = platform::midiDestinationError(serverAnswer)) platform::exitProcess(usageError(*error));
+  checkDestination(serverAnswer);
   std::string error;
   auto screen = display::openX11Display(error);
   if (!screen) {

@@ -16,7 +16,7 @@ enum class Action {
   Version,      // print the version on stdout, exit 0
   ListOutputs,  // print the MIDI destinations on stdout, exit 0
   Render,       // write the card file to renderPath, with no window
-  Error,        // print error and the usage on stderr, exit 2
+  Error,        // print error and where help is on stderr, exit 2
 };
 
 enum class RenderFormat { Midi, Wav };  // by the name's ending: .mid or .midi, .wav
@@ -27,7 +27,7 @@ struct Options {
   std::string renderPath;
   RenderFormat renderFormat = RenderFormat::Midi;
   std::string cardPath = "tonebell.txt";
-  std::string error;  // one line, for Action::Error
+  std::string error;  // one line, for Action::Error, its values escaped
 };
 
 // The arguments without the program's name; outputVariable is the value of

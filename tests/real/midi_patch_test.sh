@@ -35,9 +35,9 @@ check "--list-outputs marks the built-in synthesizer as auto's choice, through P
 status=0
 "$tonebell" --output=jack:nobody:nothing >"$work/nobody.out" 2>"$work/nobody.err" || status=$?
 check "a JACK destination that is not there: status 2 (status $status)" '[ "$status" = 2 ]'
-check "... with one line, then the usage" \
+check "... with one line, then where help is" \
   '[ "$(head -n 1 "$work/nobody.err")" = "tonebell: no JACK MIDI input nobody:nothing" ] &&
-   sed -n 2p "$work/nobody.err" | grep -q "^Usage: tonebell"'
+   sed -n 2p "$work/nobody.err" | grep -qx "Try .tonebell --help. for more information\."'
 check "... and no window" '! xdotool search --name "Vexalune : Tonebell 1"'
 # A client that vanishes holds a server that waits for its clients.
 clock_cs
