@@ -1,9 +1,11 @@
 // The real program: the command line, then the MIDI mapper, the X11 screen
 // and the program; or, to render the tune to a file, none of them.
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +31,19 @@ constexpr std::chrono::seconds serverAnswer{10};
 // --list-outputs is asked by someone waiting at a prompt: a stalled server
 // costs its lines, not the answer.
 constexpr std::chrono::milliseconds listAnswer{1500};
+
+// A descriptor 0, 1 or 2 that was closed would go to the next file opened,
+// the X connection or a render's output, and a line for stderr into it.
+void openStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+}
 
 int usageError(const std::string& error) {
   std::fprintf(stderr, "tonebell: %s\nTry 'tonebell --help' for more information.\n", error.c_str());
@@ -64,6 +79,7 @@ int render(const CommandLine::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  openStandardDescriptors();
   const CommandLine::Options options =
       CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), std::getenv("TONEBELL_OUTPUT"));
   switch (options.action) {
