@@ -1,5 +1,5 @@
 # The icons' pixels, the files `cmake --install` lays down, the Debian package,
-# and the installing of what the build needs.
+# the manual pages' sources, and the installing of what the build needs.
 add_executable(icons_test ${CMAKE_CURRENT_LIST_DIR}/icons_test.cpp)
 target_link_libraries(icons_test PRIVATE tonebell_program GTest::gtest_main)
 
@@ -27,6 +27,10 @@ add_test(NAME install.package
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/package_test.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION} ${CMAKE_SOURCE_DIR})
 # It builds the program again with Debian's flags, so it runs alone.
 set_tests_properties(install.package PROPERTIES LABELS package TIMEOUT 300 RUN_SERIAL TRUE)
+
+add_test(NAME install.man_pages
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/man_pages_test.sh ${CMAKE_SOURCE_DIR})
+set_tests_properties(install.man_pages PROPERTIES LABELS install TIMEOUT 60)
 
 add_test(NAME install.deps
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/install_deps_test.sh ${CMAKE_SOURCE_DIR})
