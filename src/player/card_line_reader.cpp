@@ -39,10 +39,12 @@ int CardLineReader::peek(int ahead) {
       failed_ = true;
       readError_ = -count;
     }
-    if (count <= 0)
+    if (count <= 0) {
       sourceDone_ = true;
-    else
+    } else {
+      utf8_ = scanUtf8(utf8_, std::string_view(buffer_.data() + size_, std::size_t(count)));
       size_ += count;
+    }
   }
   if (size_ - position_ <= ahead) return -1;
   return static_cast<unsigned char>(buffer_[std::size_t(position_ + ahead)]);

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "player/utf8_scan.h"
+
 class CardLineReader {
  public:
   // Fills buffer with up to size bytes; answers the count, 0 at the end of
@@ -32,6 +34,8 @@ class CardLineReader {
   Result readLine(std::string& line);
   // The errno of the read that failed.
   int readError() const { return readError_; }
+  // Whether the whole file has been read and looks like UTF-8.
+  bool readWholeUtf8() const { return sourceDone_ && !failed_ && looksLikeUtf8(utf8_); }
 
  private:
   // A full card line ends only when what follows is nothing but its own end
@@ -56,4 +60,5 @@ class CardLineReader {
   bool sourceDone_ = false;
   bool failed_ = false;
   int readError_ = 0;
+  Utf8Scan utf8_;  // of every byte read so far
 };

@@ -6,6 +6,7 @@
 
 #include "main_window/program_end.h"
 #include "platform/dos/dos_call.h"
+#include "player/card_encoding_notice.h"
 #include "player/card_file.h"
 #include "player/card_line_reader.h"
 #include "player/note_player.h"
@@ -77,11 +78,14 @@ void playCardLines(std::uint16_t handle) {
   while (!reader.atEnd()) {
     switch (reader.readLine(cardLine)) {
       case CardLineReader::Result::Line: NotePlayer::playLine(cardLine); break;
-      case CardLineReader::Result::MissingLineEnd: cardFileError("the last line has no line end", 62);
+      case CardLineReader::Result::MissingLineEnd:
+        tellIfUtf8(reader, "tonebell.txt");
+        cardFileError("the last line has no line end", 62);
       case CardLineReader::Result::ReadFailed:
         cardFileError(std::string("cannot be read: ") + std::strerror(reader.readError()), -2);
     }
   }
+  tellIfUtf8(reader, "tonebell.txt");
 }
 
 }  // namespace

@@ -240,6 +240,43 @@ TEST_F(CardPlaybackTest, FolderAndFifoCountAsMissing) {
   EXPECT_TRUE(midi.messages().empty());
 }
 
+// A card file in UTF-8 plays its bytes as ever, and one line on stderr,
+// once for the whole file, says how to convert it; other files say nothing.
+TEST_F(CardPlaybackTest, AUtf8CardFileIsToldOnceAndPlaysItsBytes) {
+  const std::string told =
+      "tonebell: tonebell.txt looks like UTF-8; it is read as Windows-1252 (convert it with: iconv -f UTF-8 -t "
+      "WINDOWS-1252)\n";
+  // Past the reader's 2048-byte chunks, with a sequence across their edge.
+  std::string longUtf8;
+  std::vector<std::string> longPlayed;
+  for (int i = 0; i < 20; ++i) {
+    longUtf8 += std::string(99, 'a') + "\n";
+    longPlayed.push_back(std::string(99, 'a'));
+  }
+  longUtf8 += std::string(47, 'b') + "\xC3\xA9\n";
+  longPlayed.push_back(std::string(47, 'b') + "C)");
+  const struct {
+    const char* what;
+    std::string card;
+    std::vector<std::string> played;
+    std::string told;
+  } cases[] = {
+      {"UTF-8", "caf\xC3\xA9,x\nno\xC3\xABl\n", {"caf\x43)", "x", "no\x43+l"}, told},
+      {"long UTF-8", longUtf8, longPlayed, told},
+      {"Windows-1252", "\xE9\xE0\n", {"i`"}, ""},
+      {"ASCII", "do\nre\n", {"do", "re"}, ""},
+  };
+  for (const auto& c : cases) {
+    midi.reset();
+    writeCard(c.card);
+    fixture.screen().keyPress(fixture.screen().millis() + 700000, VK_ESCAPE, 27);
+    testing::internal::CaptureStderr();
+    CardPlayback();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.told) << c.what;
+    EXPECT_EQ(linesPlayed(), c.played) << c.what;
+  }
+}
+
 // Both end the program through the fatal error box, and one line on stderr
 // says why. The program ends once, so each case has its own desktop.
 struct FatalCase {
