@@ -31,13 +31,14 @@ struct Case {
   std::vector<MidiEvent> events;
   std::vector<Expected> steps;  // the events decided; the rest wait
   bool repeat = false;
+  bool doubted = false;  // the server's clock, from the cycles before
 };
 
 constexpr auto W = CycleAction::Write;
 constexpr auto D = CycleAction::Drop;
 
 CycleTimes stalled() {
-  // jackd after a 30 s stall: its cycle times still lag 29.8 s behind the call.
+  // jackd after a 30 s stall: its cycle times lag 29.8 s behind the call.
   CycleTimes times = cycle;
   times.nowMicros = start + 29'800'000;
   return times;
@@ -84,15 +85,16 @@ const std::vector<Case> cases = {
      {},
      {noteOn(start + 100), noteOff(start + 5000), noteOn(start + 200)},
      {{W, 4}}},
-    {"after a stall: judged against the call, not the lagging cycle",
+    {"after a stall, the clock doubted: judged against the call, not the lagging cycle",
      stalled(),
      {},
      {noteOn(start), noteOff(start + 1000), noteOn(start + 29'300'000), noteOn(start + 29'800'000 + 700),
       noteOn(start + 29'800'000 + 5000)},
-     {{D, 0}, {W, 0}, {W, 0}, {W, 33}}},
+     {{D, 0}, {W, 0}, {W, 0}, {W, 33}},
+     false,
+     true},
     {"a cycle of no length: timed by the call and the rate", lasting(0), {}, {noteOn(start + 50 + 667)}, {{W, 32}}},
-    {"a call 4 ms late: the cycle's start holds", calledAt(4000), {}, {noteOn(start + 667)}, {{W, 32}}},
-    {"a call 6 ms late: the call stands for the start", calledAt(6000), {}, {noteOn(start + 6000 + 667)}, {{W, 32}}},
+    {"a call 8 ms late (a busy machine): the cycle's start holds", calledAt(8000), {}, {noteOn(start + 667)}, {{W, 32}}},
     {"a start 2 s ahead of the call (jackd swinging back)",
      calledAt(-2'000'000),
      {},
@@ -106,7 +108,8 @@ TEST(CycleSchedule, Table) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<CycleStep> steps(8);
-    const CyclePlan plan = planCycle(c.times, {}, c.served, c.events, steps);
+    ServerClock clock{c.doubted, false, 0};
+    const CyclePlan plan = planCycle(c.times, cycleSpan(c.times, {}, clock), {}, c.served, c.events, steps);
     EXPECT_EQ(plan.repeat, c.repeat);
     ASSERT_EQ(plan.steps, c.steps.size());
     for (std::size_t i = 0; i < plan.steps; ++i) {
@@ -121,7 +124,27 @@ TEST(CycleSchedule, Table) {
 TEST(CycleSchedule, DecidesNoMoreThanItHasRoomFor) {
   const std::vector<MidiEvent> events(5, noteOn(start));
   std::vector<CycleStep> steps(3);
-  EXPECT_EQ(planCycle(cycle, {}, {}, events, steps).steps, 3u);
+  EXPECT_EQ(planCycle(cycle, {start, length}, {}, {}, events, steps).steps, 3u);
+}
+
+// One cycle after another, each called 50 µs after its start unless moved.
+TEST(ServerClock, DoubtedFromAnOddCycleUntilASecondOfSteadyOnes) {
+  ServerClock clock;
+  std::uint64_t at = start;
+  auto next = [&](std::int64_t late, std::uint64_t lasting = length) {
+    CycleTimes times{64, 0, at, at + lasting, std::uint64_t(std::int64_t(at) + late), 48000};
+    at += length;
+    return cycleSpan(times, {}, clock).start == std::int64_t(times.startMicros);
+  };
+  EXPECT_TRUE(next(50)) << "a cycle that looks right is believed";
+  EXPECT_TRUE(next(20'000)) << "so is a late call on a clock believed";
+  EXPECT_FALSE(next(50, 16'000)) << "a cycle 12 times too long";
+  EXPECT_FALSE(next(240'000)) << "a swinging clock: right length, 240 ms behind";
+  for (int i = 0; i < 700; ++i) ASSERT_FALSE(next(50)) << "steady for " << i * length << " µs";
+  EXPECT_FALSE(next(-3000)) << "a start after the call sets the steady time back";
+  for (int i = 0; i < 751; ++i) ASSERT_FALSE(next(50)) << "steady for " << i * length << " µs";
+  EXPECT_TRUE(next(50)) << "a second of steady cycles";
+  EXPECT_TRUE(next(9000)) << "and a late call is believed again";
 }
 
 }  // namespace

@@ -10,19 +10,30 @@ bool isNoteOn(const MidiEvent& event) { return event.count == 3 && (event.bytes[
 
 }  // namespace
 
-CycleSpan cycleSpan(const CycleTimes& times, const CycleLimits& limits) {
+CycleSpan cycleSpan(const CycleTimes& times, const CycleLimits& limits, ServerClock& clock) {
   const std::int64_t frameTime =
       std::max<std::int64_t>(std::int64_t(times.frames) * 1000000 / std::max<std::uint32_t>(times.sampleRate, 1), 1);
   const auto start = std::int64_t(times.startMicros);
+  const auto now = std::int64_t(times.nowMicros);
   const std::int64_t length = std::int64_t(times.nextMicros) - start;
-  const std::int64_t late = std::int64_t(times.nowMicros) - start;
-  const bool believed = late <= std::int64_t(limits.lateCallMicros) && late >= -std::int64_t(limits.earlyCallMicros) &&
-                        8 * std::abs(length - frameTime) <= frameTime;
-  if (believed) return {start, length};
-  return {std::int64_t(times.nowMicros), frameTime};
+  const std::int64_t late = now - start;
+  const bool plausible = 8 * std::abs(length - frameTime) <= frameTime && late >= -std::int64_t(limits.earlyCallMicros);
+  if (!clock.doubted && !plausible) clock = {true, false, 0};
+  if (clock.doubted) {
+    if (!plausible || late > std::int64_t(limits.lateCallMicros)) {
+      clock.steady = false;
+    } else if (!clock.steady) {
+      clock.steady = true;
+      clock.steadySince = times.nowMicros;
+    } else if (times.nowMicros - clock.steadySince >= limits.settleMicros) {
+      clock = {};
+    }
+  }
+  if (clock.doubted) return {now, frameTime};
+  return {start, length};
 }
 
-CyclePlan planCycle(const CycleTimes& times, const CycleLimits& limits, ServedCycle served,
+CyclePlan planCycle(const CycleTimes& times, CycleSpan span, const CycleLimits& limits, ServedCycle served,
                     std::span<const MidiEvent> events, std::span<CycleStep> steps) {
   CyclePlan plan;
   if (served.any && served.frame == times.startFrame) {
@@ -30,7 +41,7 @@ CyclePlan planCycle(const CycleTimes& times, const CycleLimits& limits, ServedCy
     return plan;
   }
   if (times.frames == 0) return plan;
-  const auto [start, length] = cycleSpan(times, limits);
+  const auto [start, length] = span;
 
   std::uint32_t lastOffset = 0;
   const std::size_t count = std::min(events.size(), steps.size());

@@ -32,14 +32,25 @@ struct CycleTimes {
 struct CycleLimits {
   // A note-on this late is better lost (a stalled server's); its note-off still goes.
   std::uint64_t staleMicros = 1000000;
-  // The server's cycle times are believed while the call comes at most
-  // this long after the cycle's start, or this long before it, and the
-  // cycle lasts its frames' time within an eighth. After a stall jackd's
-  // filtered clock swings for many seconds (seen: a start 6 s ahead of
-  // the call, 240 ms behind it, cycles 12 times too long); then the call's
-  // moment stands for the start.
+  // A server's cycle that lasts its frames' time within an eighth and does
+  // not start after the call looks right, however late the call. One that
+  // does not is doubted, with every cycle after it, until for this long
+  // each has lasted its frames' time and started at most lateCallMicros
+  // before the call: after a stall jackd's filtered clock swings for many
+  // seconds (seen: a start 6 s ahead of the call, 240 ms behind it, cycles
+  // 12 times too long). While doubted, the call's moment stands for the
+  // cycle's start.
+  std::uint64_t settleMicros = 1000000;
   std::uint64_t lateCallMicros = 5000;
   std::uint64_t earlyCallMicros = 500;
+};
+
+// Whether the server's cycle times are believed: the process thread's,
+// from one cycle to the next.
+struct ServerClock {
+  bool doubted = false;
+  bool steady = false;              // while doubted: the cycles have looked right since
+  std::uint64_t steadySince = 0;    // this moment
 };
 
 // Where the cycle starts and how long it lasts, in microseconds on JACK's clock.
@@ -47,7 +58,7 @@ struct CycleSpan {
   std::int64_t start;
   std::int64_t length;
 };
-CycleSpan cycleSpan(const CycleTimes& times, const CycleLimits& limits);
+CycleSpan cycleSpan(const CycleTimes& times, const CycleLimits& limits, ServerClock& clock);
 
 // The cycle the last call served, as the thin code keeps it.
 struct ServedCycle {
@@ -70,9 +81,9 @@ struct CyclePlan {
   std::size_t steps = 0;
 };
 
-// Decides the oldest events in order, at most steps.size() of them; no
-// event passes another and offsets never run backwards.
-CyclePlan planCycle(const CycleTimes& times, const CycleLimits& limits, ServedCycle served,
+// Decides the oldest events in order, at most steps.size() of them, in
+// the cycle of span; no event passes another and offsets never run backwards.
+CyclePlan planCycle(const CycleTimes& times, CycleSpan span, const CycleLimits& limits, ServedCycle served,
                     std::span<const MidiEvent> events, std::span<CycleStep> steps);
 
 }  // namespace platform

@@ -63,6 +63,7 @@ bool JackOutput::open() {
   // What was queued for a server that went is not played on the next.
   queue_.clear();
   served_ = {};
+  serverClock_ = {};
   if (jack_activate(client_) != 0) {
     closeClient();
     return false;
@@ -250,7 +251,8 @@ int JackOutput::process(jack_nframes_t frames, void* self) {
 // false for a repeated call, which leaves the port as the first wrote it.
 bool JackOutput::writeMidi(const CycleTimes& times) {
   const std::size_t queued = queue_.peek(peeked_);
-  const CyclePlan plan = planCycle(times, limits_, served_, {peeked_.data(), queued}, steps_);
+  const CycleSpan span = cycleSpan(times, limits_, serverClock_);
+  const CyclePlan plan = planCycle(times, span, limits_, served_, {peeked_.data(), queued}, steps_);
   if (plan.repeat) return false;
   void* buffer = jack_port_get_buffer(midiPort_, times.frames);
   jack_midi_clear_buffer(buffer);

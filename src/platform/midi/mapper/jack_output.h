@@ -96,6 +96,7 @@ class JackOutput {
   // The process thread's.
   CycleLimits limits_;
   ServedCycle served_;
+  ServerClock serverClock_;
   std::array<MidiEvent, cycleBatch> peeked_{};
   std::array<CycleStep, cycleBatch> steps_{};
 
