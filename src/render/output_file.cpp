@@ -88,27 +88,68 @@ bool OutputFile::open(const std::string& path) {
   // rename() would put the file in place of a symbolic link or a device
   // node, which is never what was meant; it follows neither.
   struct stat status {};
-  if (lstat(path.c_str(), &status) == 0) {
+  const bool replaces = lstat(path.c_str(), &status) == 0;
+  if (replaces) {
     if (S_ISDIR(status.st_mode)) return fail(name + " is a folder");
     if (S_ISLNK(status.st_mode)) return fail(name + " is a symbolic link; it is left as it is");
     if (!S_ISREG(status.st_mode)) return fail(name + " is not a regular file");
   } else if (errno != ENOENT) {
     return failErrno("cannot write " + name);
   }
-  // The temporary is ours alone: made new, never an existing file or link.
-  for (int tries = 0; fd_ < 0; ++tries) {
-    const std::string candidate = folderOf(path) + ".tonebell-" + randomSuffix() + ".tmp";
-    fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd_ >= 0) {
-      temporary_ = candidate;
-    } else if (errno != EEXIST || tries == kNameTries) {
-      return failErrno("cannot write " + name);
+  // A file replaced keeps who may read it: the temporary is ours alone
+  // until it has the old file's owner, group and permissions.
+  const mode_t mode = replaces ? 0600 : 0666;
+  if (!openUnnamed(mode) && !openNamed(mode)) return failErrno("cannot write " + name);
+  if (replaces) {
+    if (fchown(fd_, status.st_uid, status.st_gid) != 0) {
+      // Another owner or group is not ours to give; the permissions still are.
     }
+    if (fchmod(fd_, status.st_mode & 07777) != 0) return failErrno("cannot write " + name);
   }
-  watchSignals(temporary_);
   buffer_.reserve(kBufferSize);
   return true;
 }
+
+// A file with no name in the folder, which nothing can leave behind; not
+// every file system makes one, and linking it needs /proc.
+bool OutputFile::openUnnamed(mode_t mode) {
+  if (access("/proc/self/fd", X_OK) != 0) return false;
+  const std::string folder = folderOf(path_);
+  fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  return fd_ >= 0;
+}
+
+// The temporary is ours alone: made new, never an existing file or link.
+bool OutputFile::openNamed(mode_t mode) {
+  for (int tries = 0; fd_ < 0; ++tries) {
+    const std::string candidate = temporaryName();
+    fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+    if (fd_ >= 0) {
+      temporary_ = candidate;
+    } else if (errno != EEXIST || tries == kNameTries) {
+      return false;
+    }
+  }
+  watchSignals(temporary_);
+  return true;
+}
+
+// The unnamed file gets a temporary name, from which rename() replaces
+// the old file in one step.
+bool OutputFile::linkUnnamed() {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  for (int tries = 0;; ++tries) {
+    const std::string candidate = temporaryName();
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      temporary_ = candidate;
+      watchSignals(temporary_);
+      return true;
+    }
+    if (errno != EEXIST || tries == kNameTries) return false;
+  }
+}
+
+std::string OutputFile::temporaryName() const { return folderOf(path_) + ".tonebell-" + randomSuffix() + ".tmp"; }
 
 bool OutputFile::flush() {
   std::size_t done = 0;
@@ -153,6 +194,7 @@ bool OutputFile::writeAt(std::uint64_t offset, const void* bytes, std::size_t co
 bool OutputFile::commit() {
   if (fd_ < 0 || !error_.empty() || !flush()) return false;
   if (fsync(fd_) != 0) return failErrno("cannot write " + quoted(path_));
+  if (temporary_.empty() && !linkUnnamed()) return failErrno("cannot write " + quoted(path_));
   const int fd = fd_;
   fd_ = -1;
   if (close(fd) != 0) return failErrno("cannot write " + quoted(path_));

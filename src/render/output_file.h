@@ -2,11 +2,15 @@
 // A file written whole or not at all: the bytes go to a temporary file beside
 // the one asked for, which takes its name only once everything is on disk.
 // Until then the name asked for keeps what it had, and the temporary goes
-// away on any failure, and when a signal ends the program.
+// away on any failure, and when a signal ends the program. Where the file
+// system allows, the temporary has no name until then. A file replaced
+// keeps its permissions, and its owner and group where we may give them.
 //
 // The name asked for is opened as given, but only a regular file there is
 // replaced: a folder, a symbolic link (followed nowhere, replaced by nothing)
 // or a device is refused, and nothing is written.
+
+#include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -33,12 +37,16 @@ class OutputFile {
   const std::string& error() const { return error_; }
 
  private:
+  bool openUnnamed(mode_t mode);
+  bool openNamed(mode_t mode);
+  bool linkUnnamed();
+  std::string temporaryName() const;
   bool flush();
   bool fail(const std::string& what);
   bool failErrno(const std::string& what);
 
   std::string path_;
-  std::string temporary_;
+  std::string temporary_;  // empty while the file has no name
   int fd_ = -1;
   std::vector<unsigned char> buffer_;
   std::uint64_t written_ = 0;

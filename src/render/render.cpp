@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -79,6 +80,9 @@ std::string leftOutText(const std::string& leftOut) {
 }  // namespace
 
 int run(Format format, const std::string& outputPath, const std::string& cardPath) {
+  // A file size limit fails the write, as a full disk does, rather than
+  // kill the program with the temporary left.
+  std::signal(SIGXFSZ, SIG_IGN);
   CardSource card;
   std::string error;
   if (const int status = card.open(cardPath, error)) return report(status, error);

@@ -2,8 +2,8 @@
 # tonebell --render, with no display and no sound server: a MIDI file that
 # fluidsynth and timidity read note for note, a WAV as loud as the live
 # synthesizer heard through a PulseAudio null sink, the errors as a
-# command-line program gives them, and nothing left behind when a signal
-# ends a render.
+# command-line program gives them, a file size limit too, a replaced file's
+# permissions kept, and nothing left behind when a signal ends a render.
 set -eu
 tonebell=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -79,12 +79,31 @@ status=0
 check "--card without --render: status 2" '[ "$status" = 2 ] && grep -q "goes with --render" error.out'
 check "--help lists --render and --card" '"$tonebell" --help | grep -q -- "--render=FILE" && "$tonebell" --help | grep -q -- "--card=PATH"'
 
-# A signal in the middle of a long render leaves neither the file nor its temporary.
 awk 'BEGIN { for (i = 0; i < 400; i++) print "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz" }' >long.txt
+
+# A file size limit is a write error like a full disk: the old file stays.
+mkdir limited
+printf 'old\n' >limited/kept.wav
+status=0
+(ulimit -f 10 && "$tonebell" --render=limited/kept.wav --card=long.txt) >error.out 2>&1 || status=$?
+check "a file size limit: status 3, one line, the old file kept, nothing else ($(ls -A limited))" \
+  '[ "$status" = 3 ] && [ "$(wc -l <error.out)" = 1 ] && grep -q "File too large" error.out &&
+   [ "$(cat limited/kept.wav)" = old ] && [ "$(ls -A limited)" = kept.wav ]'
+status=0
+(ulimit -f 10 && "$tonebell" --render=limited/new.wav --card=long.txt) >error.out 2>&1 || status=$?
+check "... and with no old file, none is left" '[ "$status" = 3 ] && [ "$(ls -A limited)" = kept.wav ]'
+
+# A file replaced keeps its permissions.
+chmod 600 limited/kept.wav
+"$tonebell" --render=limited/kept.wav --card=bell.txt
+check "a 0600 file stays 0600 ($(stat -c %a limited/kept.wav))" '[ "$(stat -c %a limited/kept.wav)" = 600 ]'
+
+# A signal in the middle of a long render leaves neither the file nor its temporary.
 mkdir cut
 "$tonebell" --render=cut/long.wav --card=long.txt &
 render=$!
-wait_for sh -c 'ls -A cut | grep -q tmp'
+# Its temporary is open in cut/, named or not.
+wait_for sh -c "ls -l /proc/$render/fd | grep -q '$(pwd -P)/cut/'"
 kill -TERM "$render"
 status=0
 wait "$render" || status=$?

@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -110,13 +112,46 @@ TEST(OutputFile, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
   EXPECT_EQ(folder.names(), (std::vector<std::string>{"card", "out.wav"}));
 }
 
+// The same with the limit's signal as it comes, in a child of its own: the
+// render ignores it, and fails with its one line.
+TEST(OutputFile, AFileSizeLimitIsAWriteError) {
+  RenderFolder folder;
+  folder.write("card", std::string(200, 'a') + "\n");
+  folder.write("out.wav", "old");
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_DFL);
+    rlimit small{};
+    getrlimit(RLIMIT_FSIZE, &small);
+    small.rlim_cur = 10240;
+    setrlimit(RLIMIT_FSIZE, &small);
+    dup2(pipeFds[1], 2);
+    _exit(Render::run(Render::Format::Wav, folder.at("out.wav"), folder.at("card")));
+  }
+  close(pipeFds[1]);
+  std::string said;
+  char chunk[256];
+  for (ssize_t n; (n = read(pipeFds[0], chunk, sizeof chunk)) > 0;) said.append(chunk, std::size_t(n));
+  close(pipeFds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), Render::kOutputFailed);
+  EXPECT_EQ(said, "tonebell: cannot write \"" + folder.at("out.wav") + "\": File too large\n");
+  EXPECT_EQ(folder.read("out.wav"), "old");
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"card", "out.wav"}));
+}
+
 TEST(OutputFile, NotCommittedLeavesNothing) {
   RenderFolder folder;
   {
     OutputFile file;
     ASSERT_TRUE(file.open(folder.at("out")));
     ASSERT_TRUE(file.write("half", 4));
-    EXPECT_EQ(folder.names().size(), 1u) << "the temporary, beside";
+    EXPECT_LE(folder.names().size(), 1u) << "the temporary has no name, or one beside";
   }
   EXPECT_EQ(folder.names(), std::vector<std::string>{});
 }
@@ -132,6 +167,26 @@ TEST(OutputFile, TheNewFileGetsTheUsualMode) {
   struct stat status {};
   ASSERT_EQ(stat(folder.at("out").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0644u);
+}
+
+// A file replaced keeps who may read it, whatever the umask says.
+TEST(OutputFile, AReplacedFileKeepsItsPermissions) {
+  for (const mode_t mode : {0600u, 0640u, 0755u, 0444u}) {
+    RenderFolder folder;
+    folder.write("out", "old");
+    ASSERT_EQ(chmod(folder.at("out").c_str(), mode), 0);
+    const mode_t saved = umask(002);
+    OutputFile file;
+    ASSERT_TRUE(file.open(folder.at("out"))) << file.error();
+    ASSERT_TRUE(file.write("new", 3));
+    ASSERT_TRUE(file.commit()) << file.error();
+    umask(saved);
+    struct stat status {};
+    ASSERT_EQ(stat(folder.at("out").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, mode) << std::oct << mode;
+    EXPECT_EQ(status.st_uid, getuid());
+    EXPECT_EQ(folder.read("out"), "new");
+  }
 }
 
 }  // namespace
