@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/dos/read_retrying.h"
+#include "player/card_encoding_notice.h"
 #include "player/card_line_reader.h"
 #include "render/card_timeline.h"
 #include "render/midi_file_writer.h"
@@ -102,6 +103,7 @@ int run(Format format, const std::string& outputPath, const std::string& cardPat
 
   CardLineReader reader([&card](char* buffer, int size) { return card.read(buffer, size); });
   const CardTimes times = timeCard(reader, *writer);
+  tellIfUtf8(reader, quoted(cardPath));
   switch (times.end) {
     case CardEnd::ReadFailed:
       return report(kCardUnreadable, "cannot read " + quoted(cardPath) + ": " + std::strerror(card.readError()));

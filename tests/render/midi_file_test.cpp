@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -87,3 +88,26 @@ TEST(MidiFile, ALongTuneReadsBackWhole) {
 }
 
 }  // namespace
+
+// A UTF-8 card file renders its bytes as ever, told once on stderr; a
+// Windows-1252 one is told nothing.
+TEST(MidiFile, AUtf8CardIsToldOnceAndRenderedAsItsBytes) {
+  RenderFolder folder;
+  folder.write("latin.txt", "Ab\xE9\n");
+  folder.write("utf8.txt", "Ab\xC3\xA9\n\xC3\xA9t\xC3\xA9\n");
+  const auto latin = folder.render(Render::Format::Midi, folder.at("latin.mid"), folder.at("latin.txt"));
+  ASSERT_EQ(latin.status, 0);
+  EXPECT_EQ(latin.stderrText, "");
+  const auto outcome = folder.render(Render::Format::Midi, folder.at("utf8.mid"), folder.at("utf8.txt"));
+  ASSERT_EQ(outcome.status, 0) << outcome.stderrText;
+  const auto lines = std::count(outcome.stderrText.begin(), outcome.stderrText.end(), '\n');
+  EXPECT_EQ(lines, 1) << outcome.stderrText;
+  EXPECT_NE(outcome.stderrText.find("iconv -f UTF-8 -t WINDOWS-1252"), std::string::npos) << outcome.stderrText;
+  const render_test::SmfFile file = render_test::readSmf(folder.read("utf8.mid"));
+  ASSERT_EQ(file.tracks.size(), 1u);
+  std::vector<std::string> noteOns;
+  for (const std::string& message : render_test::hexChannelMessages(file.tracks[0]))
+    if (message.starts_with("90 ")) noteOns.push_back(message.substr(3, 2));
+  EXPECT_EQ(noteOns, (std::vector<std::string>{"41", "62", "43", "29", "43", "29", "74", "43", "29"}))
+      << "a note a byte, each byte's low seven bits";
+}
