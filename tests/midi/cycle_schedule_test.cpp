@@ -138,6 +138,9 @@ TEST(ServerClock, DoubtedFromAnOddCycleUntilASecondOfSteadyOnes) {
   };
   EXPECT_TRUE(next(50)) << "a cycle that looks right is believed";
   EXPECT_TRUE(next(20'000)) << "so is a late call on a clock believed";
+  EXPECT_FALSE(next(1'200'000)) << "a call 1.2 s after its cycle's start: a server that stalled";
+  for (int i = 0; i < 751; ++i) ASSERT_FALSE(next(50)) << "steady for " << i * length << " µs";
+  EXPECT_TRUE(next(50)) << "a second of steady cycles";
   EXPECT_FALSE(next(50, 16'000)) << "a cycle 12 times too long";
   EXPECT_FALSE(next(240'000)) << "a swinging clock: right length, 240 ms behind";
   for (int i = 0; i < 700; ++i) ASSERT_FALSE(next(50)) << "steady for " << i * length << " µs";

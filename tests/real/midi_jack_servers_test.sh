@@ -89,6 +89,8 @@ close=$(awk '/^# rate/ { rate = $3; next }
   $2 == "90" { if (seen) { ms = ($1 - last) * 1000 / rate; if (ms < 160) n++ } last = $1; seen = 1 }
   END { print n + 0 }' "$work/stalled.txt")
 ons=$(grep -c ' 90 ' "$work/stalled.txt" || true)
+echo "  the note-ons' gaps in ms: $(awk '/^# rate/ { rate = $3; next }
+  $2 == "90" { if (seen) printf "%.0f ", ($1 - last) * 1000 / rate; last = $1; seen = 1 }' "$work/stalled.txt")"
 check "after the stall, at most 8 note-ons came closer than 160 ms to the one before ($close of $ons)" \
   '[ "$ons" -gt 40 ] && [ "$close" -le 8 ]'
 

@@ -17,7 +17,8 @@ CycleSpan cycleSpan(const CycleTimes& times, const CycleLimits& limits, ServerCl
   const auto now = std::int64_t(times.nowMicros);
   const std::int64_t length = std::int64_t(times.nextMicros) - start;
   const std::int64_t late = now - start;
-  const bool plausible = 8 * std::abs(length - frameTime) <= frameTime && late >= -std::int64_t(limits.earlyCallMicros);
+  const bool plausible = 8 * std::abs(length - frameTime) <= frameTime && late >= -std::int64_t(limits.earlyCallMicros) &&
+                         late <= std::int64_t(limits.stalledCallMicros);
   if (!clock.doubted && !plausible) clock = {true, false, 0};
   if (clock.doubted) {
     if (!plausible || late > std::int64_t(limits.lateCallMicros)) {

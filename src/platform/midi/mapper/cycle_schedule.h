@@ -32,15 +32,17 @@ struct CycleTimes {
 struct CycleLimits {
   // A note-on this late is better lost (a stalled server's); its note-off still goes.
   std::uint64_t staleMicros = 1000000;
-  // A server's cycle that lasts its frames' time within an eighth and does
-  // not start after the call looks right, however late the call. One that
-  // does not is doubted, with every cycle after it, until for this long
+  // A server's cycle that lasts its frames' time within an eighth, does
+  // not start after the call and started at most stalledCallMicros before
+  // it looks right, however late the call. One that does not is doubted,
+  // with every cycle after it, until for this long
   // each has lasted its frames' time and started at most lateCallMicros
   // before the call: after a stall jackd's filtered clock swings for many
   // seconds (seen: a start 6 s ahead of the call, 240 ms behind it, cycles
   // 12 times too long). While doubted, the call's moment stands for the
   // cycle's start.
   std::uint64_t settleMicros = 1000000;
+  std::uint64_t stalledCallMicros = 100000;
   std::uint64_t lateCallMicros = 5000;
   std::uint64_t earlyCallMicros = 500;
 };
