@@ -43,6 +43,8 @@ JackOutput::~JackOutput() {
 
 bool JackOutput::open() {
   std::lock_guard lock(life_);
+  // Without its wake-up the watcher could not tell the server went.
+  if (wakeFd_ < 0) return false;
   // Release: a callback of the new client that sees it false sees it reset.
   gone_.store(false, std::memory_order_release);
   client_ = jack_client_open(clientName, JackNoStartServer, nullptr);
@@ -183,11 +185,6 @@ void JackOutput::wake() {
 }
 
 bool JackOutput::sleep(int timeoutMs) {
-  if (wakeFd_ < 0) {
-    // No descriptor to wake us: the watcher looks again every 100 ms.
-    std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs < 0 ? 100 : std::min(timeoutMs, 100)));
-    return false;
-  }
   pollfd fd{wakeFd_, POLLIN, 0};
   const int ready = poll(&fd, 1, timeoutMs);
   if (ready <= 0) return false;

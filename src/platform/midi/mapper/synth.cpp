@@ -12,6 +12,12 @@ namespace {
 // the output rest.
 constexpr double restSeconds = 1.0;
 
+// Whether any sample is above about -100 dBFS.
+bool sounds(const float* samples, int count) {
+  constexpr float silent = 1e-5f;
+  return std::any_of(samples, samples + count, [](float sample) { return sample > silent || sample < -silent; });
+}
+
 }  // namespace
 
 Synth::~Synth() {
@@ -71,27 +77,16 @@ void Synth::applyVolume() { fluid_synth_set_gain(synth_, float(fullGain_ * volum
 
 void Synth::render(float* left, float* right, int frames) {
   fluid_synth_write_float(synth_, frames, left, 0, 1, right, 0, 1);
-  heard(left, frames, frames);
-  heard(right, frames, 0);
+  heard(sounds(left, frames) || sounds(right, frames), frames);
 }
 
 void Synth::renderInterleaved(float* frames, int count) {
   fluid_synth_write_float(synth_, count, frames, 0, 2, frames, 1, 2);
-  heard(frames, 2 * count, count);
+  heard(sounds(frames, 2 * count), count);
 }
 
-// Counts the frames rendered since the last sound above about -100 dBFS;
-// frames is how many frames the samples add to the count.
-void Synth::heard(const float* samples, int count, int frames) {
-  constexpr float silent = 1e-5f;
-  for (int i = 0; i < count; ++i) {
-    if (samples[i] > silent || samples[i] < -silent) {
-      quietFrames_ = 0;
-      return;
-    }
-  }
-  quietFrames_ += frames;
-}
+// Counts the frames rendered since the last sound.
+void Synth::heard(bool sound, int frames) { quietFrames_ = sound ? 0 : quietFrames_ + frames; }
 
 bool Synth::wanted() {
   if (!loaded()) return false;

@@ -54,8 +54,8 @@ class Synth {
   std::atomic<bool> loaded_{false};
   std::atomic<bool> played_{false};
   double sampleRate_ = 48000;
-  void heard(const float* samples, int count, int frames);  // the audio thread's
-  long quietFrames_ = 0;                                    // the audio thread's
+  void heard(bool sound, int frames);  // the audio thread's
+  long quietFrames_ = 0;               // the audio thread's
 };
 
 }  // namespace platform
