@@ -33,8 +33,9 @@ add_executable(midi_sounding_notes_test ${midi_dir}/midi_sounding_notes_test.cpp
 target_link_libraries(midi_sounding_notes_test PRIVATE tonebell_midi_mapper GTest::gtest_main)
 gtest_discover_tests(midi_sounding_notes_test DISCOVERY_TIMEOUT 30 PROPERTIES LABELS tsan)
 
-# The JACK output's pure parts: the schedule of a cycle and the hand-over ring.
-foreach(name cycle_schedule_test event_ring_test)
+# The mapper's pure parts: the schedule of a cycle, the hand-over ring and
+# what the outputs' starts say.
+foreach(name cycle_schedule_test event_ring_test output_starts_test)
   add_executable(${name} ${midi_dir}/${name}.cpp)
   target_link_libraries(${name} PRIVATE tonebell_midi_mapper GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES LABELS tsan)
