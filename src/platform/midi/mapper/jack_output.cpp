@@ -216,16 +216,31 @@ void JackOutput::send(const std::uint8_t* bytes, std::size_t count, std::uint64_
 
 void JackOutput::drain(std::chrono::milliseconds bound) {
   if (!connected()) return;
-  const auto deadline = std::chrono::steady_clock::now() + bound;
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + bound;
+  // A server that runs no cycle for two periods and more is stalled (a
+  // stopped server, a frozen machine): the end does not wait on it.
+  // Relaxed: a value of its own.
+  const auto stall = std::chrono::microseconds(2 * latency_.load(std::memory_order_relaxed) + 50000);
+  // Acquire: pairs with process's count.
+  unsigned seen = cycles_.load(std::memory_order_acquire);
+  auto lastCycle = Clock::now();
   auto waitFor = [&](auto done) {
-    while (up() && !done() && std::chrono::steady_clock::now() < deadline)
+    while (up() && !done()) {
+      const auto now = Clock::now();
+      if (const unsigned count = cycles_.load(std::memory_order_acquire); count != seen) {
+        seen = count;
+        lastCycle = now;
+      }
+      if (now >= deadline || now - lastCycle > stall) return;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   };
   waitFor([&] { return queue_.empty(); });
   // The cycle that wrote the last event is read by its destinations
-  // within the cycle after. Acquire: pairs with process's count.
-  const unsigned seen = cycles_.load(std::memory_order_acquire);
-  waitFor([&] { return cycles_.load(std::memory_order_acquire) - seen >= 2; });
+  // within the cycle after.
+  const unsigned emptied = cycles_.load(std::memory_order_acquire);
+  waitFor([&] { return cycles_.load(std::memory_order_acquire) - emptied >= 2; });
 }
 
 // A client the server woke late, or that finished after the next cycle had
