@@ -9,12 +9,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/program.h"
 #include "command_line/command_line.h"
 #include "platform/display/x11/x11_display.h"
+#include "platform/end_signals.h"
 #include "platform/midi/mapper/midi_mapper.h"
 #include "platform/process.h"
 #include "platform/win/desktop.h"
@@ -66,9 +68,16 @@ int listOutputs(const platform::OutputChoice& output) {
   const auto start = std::chrono::steady_clock::now();
   platform::useMidiMapper(output);
   checkDestination(listAnswer);
+  if (platform::takeEndSignal()) platform::exitProcess(0);
   const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   platform::listMidiOutputs(stdout, std::max(listAnswer - spent, std::chrono::milliseconds{0}));
   platform::exitProcess(0);
+}
+
+// The screen's owner closes it at the end, before the mapper's outputs.
+void closeScreen(void* screen) {
+  platform::stopDesktop();
+  static_cast<std::unique_ptr<display::Display>*>(screen)->reset();
 }
 
 int render(const CommandLine::Options& options) {
@@ -82,6 +91,12 @@ int main(int argc, char** argv) {
   openStandardDescriptors();
   const CommandLine::Options options =
       CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), std::getenv("TONEBELL_OUTPUT"));
+  // Before any worker or port that a server, a patchbay or a session
+  // manager can see exists: from here on the end signals wait to be taken,
+  // and every end is the orderly one. A render keeps them as they are: it
+  // removes its unfinished file itself.
+  if (options.action == CommandLine::Action::Run || options.action == CommandLine::Action::ListOutputs)
+    platform::catchEndSignals();
   switch (options.action) {
     case CommandLine::Action::Help: std::fputs(CommandLine::usage(), stdout); return 0;
     case CommandLine::Action::Version: std::fputs(CommandLine::version(), stdout); return 0;
@@ -95,12 +110,14 @@ int main(int argc, char** argv) {
   platform::useMidiMapper(options.output);
   // From here on an end goes through exitProcess, which closes the outputs.
   checkDestination(serverAnswer);
+  if (platform::takeEndSignal()) platform::exitProcess(0);
   std::string error;
-  auto screen = display::openX11Display(error);
+  std::unique_ptr<display::Display> screen = display::openX11Display(error);
   if (!screen) {
     std::fprintf(stderr, "tonebell: %s\n", error.c_str());
     platform::exitProcess(244);
   }
   platform::startDesktop(*screen);
-  return programEntry(static_cast<HINSTANCE>(getpid()));
+  platform::addEndHook(closeScreen, &screen);
+  platform::exitProcess(programEntry(static_cast<HINSTANCE>(getpid())));
 }

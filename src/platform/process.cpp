@@ -1,33 +1,87 @@
 #include "platform/process.h"
 
+#include <unistd.h>
+
+#include <array>
+#include <cstddef>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace platform {
 namespace {
-ExitHandler handler = nullptr;
-EndAction endAction = nullptr;
-std::optional<int> keptStatus;
+
+struct Hook {
+  EndHook hook = nullptr;
+  void* owner = nullptr;
+};
+
+// The process's end: a few owners at most, so a fixed list that an end
+// from anywhere can run without allocating.
+struct ProcessEnd {
+  ExitHandler handler = nullptr;
+  std::array<Hook, 8> hooks{};
+  std::size_t count = 0;
+  std::optional<int> keptStatus;
+};
+
+ProcessEnd end;
+
+bool same(const Hook& a, EndHook hook, void* owner) { return a.hook == hook && a.owner == owner; }
+
+void runHooks() {
+  // Each hook leaves the list before it runs: an end that a hook causes
+  // runs the others, never itself again.
+  while (end.count > 0) {
+    const Hook last = end.hooks[--end.count];
+    last.hook(last.owner);
+  }
+}
+
+[[noreturn]] void endNow(int status) {
+  std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+  // _exit skips the leak check a sanitized build makes at exit.
+  __lsan_do_leak_check();
+#endif
+  _exit(status);
+}
+
 }  // namespace
 
 void exitProcess(int status) {
-  if (const EndAction action = endAction) {
-    endAction = nullptr;
-    action();
-  }
-  keptStatus.reset();
-  if (handler) handler(status);
-  std::fflush(nullptr);
-  std::exit(status & 0xFF);
+  runHooks();
+  end.keptStatus.reset();
+  if (end.handler) end.handler(status);
+  endNow(status & 0xFF);
 }
 
-void setExitHandler(ExitHandler newHandler) { handler = newHandler; }
+void setExitHandler(ExitHandler handler) { end.handler = handler; }
 
-void setEndAction(EndAction action) { endAction = action; }
+void addEndHook(EndHook hook, void* owner) {
+  for (std::size_t i = 0; i < end.count; ++i)
+    if (same(end.hooks[i], hook, owner)) return;
+  if (end.count == end.hooks.size()) {
+    std::fputs("tonebell: too many end hooks\n", stderr);
+    endNow(70);
+  }
+  end.hooks[end.count++] = {hook, owner};
+}
 
-void keepExitStatus(int status) { keptStatus = status; }
+void removeEndHook(EndHook hook, void* owner) {
+  for (std::size_t i = 0; i < end.count; ++i) {
+    if (!same(end.hooks[i], hook, owner)) continue;
+    for (std::size_t j = i + 1; j < end.count; ++j) end.hooks[j - 1] = end.hooks[j];
+    --end.count;
+    return;
+  }
+}
 
-void exitProcessUnasked(int usualStatus) { exitProcess(keptStatus.value_or(usualStatus)); }
+void keepExitStatus(int status) { end.keptStatus = status; }
+
+void exitProcessUnasked(int usualStatus) { exitProcess(end.keptStatus.value_or(usualStatus)); }
 
 }  // namespace platform

@@ -1,19 +1,26 @@
 #pragma once
-// How the process ends. The real program exits; the test harness turns the
-// exit into an exception so that a scripted run can be checked afterwards.
+// How the process ends. Every end (the program's own, a signal, a fatal
+// error, a lost display, an end before the window opens) calls exitProcess.
+// The owners of what must be closed first (the MIDI port, the mapper, the
+// display) register end hooks; they run last in, first out, once each,
+// each within its owner's bound. Then the process ends with _exit: no
+// static destructor runs while a worker may still be inside a server's
+// library. The test harness turns the end into an exception instead, so
+// that a scripted run can be checked afterwards.
 
 namespace platform {
 
 using ExitHandler = void (*)(int status);
-using EndAction = void (*)();
+using EndHook = void (*)(void* owner);
 
-// Runs the end action, then ends the process with the status's low 8 bits.
+// Runs the end hooks, then ends the process with the status's low 8 bits.
 [[noreturn]] void exitProcess(int status);
-void setExitHandler(ExitHandler handler);  // nullptr: std::exit
+void setExitHandler(ExitHandler handler);  // nullptr: the process ends
 
-// What must happen before the process ends, however it ends (the MIDI
-// output turns its notes off); run once by the next exitProcess.
-void setEndAction(EndAction action);  // nullptr: nothing
+// Registered once per owner; a hook registered again keeps its place.
+// Removing it (the owner closed its resource itself) is harmless twice.
+void addEndHook(EndHook hook, void* owner);
+void removeEndHook(EndHook hook, void* owner);
 
 // An end that the program does not ask for (the session ends, the display
 // is lost) exits with its usual status, or with the one kept here: the

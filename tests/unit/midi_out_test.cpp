@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/midi/midi_recorder.h"
 #include "platform/midi/short_message.h"
 #include "platform/process.h"
@@ -149,6 +151,60 @@ TEST_F(MidiOutTest, TheEndOfTheProcessClosesAnOutputStillOpen) {
     EXPECT_EQ(recorder.closes(), 1) << closedBefore;
     EXPECT_EQ(midiOutClose(handle), MMSYSERR_INVALHANDLE) << closedBefore;
   }
+  platform::setExitHandler(nullptr);
+}
+
+std::vector<int> hooksRun;
+void noteHook(void* owner) { hooksRun.push_back(*static_cast<int*>(owner)); }
+int ownerOne = 1, ownerTwo = 2, ownerThree = 3;
+
+// The owners' hooks run last in, first out, once each; a hook removed, or
+// registered twice, changes only what it says.
+TEST(ProcessEnd, HooksRunLastInFirstOutOnce) {
+  platform::setExitHandler(throwEnded);
+  struct Case {
+    const char* name;
+    std::vector<int*> added;
+    std::vector<int*> removed;
+    std::vector<int> expected;
+  };
+  const Case cases[] = {
+      {"none", {}, {}, {}},
+      {"three", {&ownerOne, &ownerTwo, &ownerThree}, {}, {3, 2, 1}},
+      {"one added twice keeps its place", {&ownerOne, &ownerTwo, &ownerOne}, {}, {2, 1}},
+      {"the middle one removed", {&ownerOne, &ownerTwo, &ownerThree}, {&ownerTwo}, {3, 1}},
+      {"removed twice", {&ownerOne, &ownerTwo}, {&ownerOne, &ownerOne}, {2}},
+  };
+  for (const Case& c : cases) {
+    hooksRun.clear();
+    for (int* owner : c.added) platform::addEndHook(noteHook, owner);
+    for (int* owner : c.removed) platform::removeEndHook(noteHook, owner);
+    for (int end = 0; end < 2; ++end) {
+      try {
+        platform::exitProcess(0);
+      } catch (const Ended&) {
+      }
+    }
+    EXPECT_EQ(hooksRun, c.expected) << c.name;
+  }
+  platform::setExitHandler(nullptr);
+}
+
+// An end that a hook itself causes runs the hooks left, never itself again.
+TEST(ProcessEnd, AnEndInsideAHookRunsTheRestOnce) {
+  platform::setExitHandler(throwEnded);
+  hooksRun.clear();
+  platform::addEndHook(noteHook, &ownerOne);
+  platform::addEndHook([](void*) { platform::exitProcess(3); }, nullptr);
+  platform::addEndHook(noteHook, &ownerThree);
+  int status = -1;
+  try {
+    platform::exitProcess(0);
+  } catch (const Ended& ended) {
+    status = ended.status;
+  }
+  EXPECT_EQ(status, 3);
+  EXPECT_EQ(hooksRun, (std::vector<int>{3, 1}));
   platform::setExitHandler(nullptr);
 }
 

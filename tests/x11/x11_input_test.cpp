@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include "platform/display/virtual_keys.h"
+#include "platform/end_signals.h"
 #include "x11_fixture.h"
 
 namespace x11test {
@@ -156,6 +157,7 @@ TEST_F(WithOpenbox, CloseBoxAsksAndTheWindowStays) {
 }
 
 TEST_F(WithoutWindowManager, TerminationSignalEndsTheSessionOnce) {
+  platform::catchEndSignals();  // as the real main does first
   openTopLevel(kMainFrame);
   raise(SIGTERM);
   raise(SIGTERM);

@@ -5,19 +5,20 @@
 #include "platform/midi/short_message.h"
 #include "platform/process.h"
 
+// The one output: the device MIDI_MAPPER opens, and the one open now.
 struct MidiOutput {
+  platform::MidiDevice* installed = nullptr;
   platform::MidiDevice* device = nullptr;
 };
 
 namespace {
 
-platform::MidiDevice* mapperDevice = nullptr;
-MidiOutput output;  // the one output; open while it has a device
+MidiOutput output;  // open while it has a device
 
 bool isOpen(HMIDIOUT handle) { return handle == &output && output.device; }
 
 // However the process ends, the device turns off what it sounds.
-void closeAtEnd() {
+void closeAtEnd(void*) {
   if (!output.device) return;
   output.device->close();
   output.device = nullptr;
@@ -28,8 +29,8 @@ void closeAtEnd() {
 namespace platform {
 
 void useMidiDevice(MidiDevice* device) {
-  mapperDevice = device;
-  output.device = nullptr;
+  output = {device, nullptr};
+  platform::removeEndHook(closeAtEnd, &output);
 }
 
 }  // namespace platform
@@ -41,9 +42,9 @@ MMRESULT midiOutOpen(HMIDIOUT* handle, UINT deviceId, DWORD callback, DWORD inst
   if (flags != CALLBACK_NULL) return MMSYSERR_INVALFLAG;
   if (callback != 0 || instance != 0) return MMSYSERR_INVALPARAM;
   if (output.device) return MMSYSERR_ALLOCATED;
-  if (!mapperDevice || !mapperDevice->open()) return MMSYSERR_NODRIVER;
-  output.device = mapperDevice;
-  platform::setEndAction(closeAtEnd);
+  if (!output.installed || !output.installed->open()) return MMSYSERR_NODRIVER;
+  output.device = output.installed;
+  platform::addEndHook(closeAtEnd, &output);
   *handle = &output;
   return MMSYSERR_NOERROR;
 }
@@ -66,6 +67,6 @@ MMRESULT midiOutClose(HMIDIOUT handle) {
   if (!isOpen(handle)) return MMSYSERR_INVALHANDLE;
   output.device->close();
   output.device = nullptr;
-  platform::setEndAction(nullptr);
+  platform::removeEndHook(closeAtEnd, &output);
   return MMSYSERR_NOERROR;
 }

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/display/x11/end_session_signal.h"
+#include "platform/end_signals.h"
 #include "platform/display/x11/x11_display.h"
 #include "platform/display/x11/x11_keys.h"
 
@@ -157,7 +157,6 @@ bool X11Display::setUp(std::string& error) {
   XkbSetDetectableAutoRepeat(x_, True, &detectable);
   noteKeyCodes();
   selectScreenInput();
-  endSessionFd();
   return !lost_;
 }
 
@@ -186,7 +185,7 @@ X11Display::WindowState* X11Display::find(NativeWindow window) {
 
 bool X11Display::nextEvent(Event& event) {
   if (queue_.empty()) {
-    if (takeEndSession()) queue_.push_back(eventOf(EventKind::EndSession, 0));
+    if (platform::takeEndSignal()) queue_.push_back(eventOf(EventKind::EndSession, 0));
     while (queue_.empty() && !lost_ && XPending(x_) > 0) {
       XEvent raw;
       XNextEvent(x_, &raw);
@@ -213,7 +212,7 @@ void X11Display::waitForEvent(int microseconds) {
   pollfd fds[2];
   nfds_t count = 0;
   if (!lost_) fds[count++] = {ConnectionNumber(x_), POLLIN, 0};
-  if (const int fd = endSessionFd(); fd >= 0) fds[count++] = {fd, POLLIN, 0};
+  if (const int fd = platform::endSignalFd(); fd >= 0) fds[count++] = {fd, POLLIN, 0};
   timespec timeout = {microseconds / 1'000'000, long(microseconds % 1'000'000) * 1000};
   ppoll(fds, count, microseconds < 0 ? nullptr : &timeout, nullptr);
 }

@@ -1,6 +1,10 @@
 #include "platform/midi/mapper/midi_mapper.h"
 
+#include <poll.h>
+#include <pthread.h>
 #include <stdlib.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -10,11 +14,13 @@
 #include <thread>
 
 #include "platform/clock.h"
+#include "platform/end_signals.h"
 #include "platform/midi/midi_device.h"
 #include "platform/process.h"
 #include "platform/midi/mapper/alsa_audio_output.h"
 #include "platform/midi/mapper/alsa_output.h"
 #include "platform/midi/mapper/jack_output.h"
+#include "platform/midi/mapper/output_starts.h"
 #include "platform/midi/mapper/pulse_output.h"
 #include "platform/midi/mapper/quiet.h"
 #include "platform/midi/mapper/sounding_notes.h"
@@ -32,24 +38,37 @@ constexpr milliseconds drainBound{1000};
 constexpr milliseconds closeBound{500};
 constexpr milliseconds jackRetry{1000};
 
+// The end signals are the program's thread's to take, in its waits: a
+// worker, and every thread a server's library starts from it, blocks them.
+template <class Work>
+std::thread startWorker(Work work) {
+  const sigset_t ends = endSignalSet();
+  sigset_t before;
+  pthread_sigmask(SIG_BLOCK, &ends, &before);
+  std::thread worker(std::move(work));
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return worker;
+}
+
+// What ended a wait of the program's thread on the outputs' start.
+enum class StartWait { Done, Bound, EndSignal };
+
 // Everything the mapper opened for one run, from the start to the close.
 // Its threads open the outputs; a close that a stalled server keeps from
 // ending leaves it to them, never to the program's thread.
 class Session {
  public:
-  explicit Session(const OutputChoice& choice) : choice_(choice) {}
+  explicit Session(const OutputChoice& choice)
+      : choice_(choice), starts_(startsFor(choice.kind)), startedFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+  ~Session() {
+    if (startedFd_ >= 0) ::close(startedFd_);
+  }
 
   void start() {
     silenceSoundLibraries();
-    const bool ports = choice_.kind != Kind::Synth && choice_.kind != Kind::None;
-    const bool synth = choice_.kind != Kind::None;
-    alsaDone_ = jackDone_ = !ports;
-    synthDone_ = !synth;
-    destinationDone_ = choice_.kind != Kind::Alsa && choice_.kind != Kind::Jack;
-    if (!ports) jackOpened_.set_value(false);
-    if (ports) alsaThread_ = std::thread([this] { runAlsa(); });
-    if (ports) jackThread_ = std::thread([this] { runJack(); });
-    if (synth) synthThread_ = std::thread([this] { runSynth(); });
+    if (!starts_.alsa.done) alsaThread_ = startWorker([this] { runAlsa(); });
+    if (!starts_.jack.done) jackThread_ = startWorker([this] { runJack(); });
+    if (!starts_.synth.done) synthThread_ = startWorker([this] { runSynth(); });
   }
 
   void send(const std::uint8_t* bytes, std::size_t count, std::uint64_t atMicros) {
@@ -97,16 +116,18 @@ class Session {
   }
 
   std::optional<std::string> destinationError(milliseconds bound) {
-    std::unique_lock lock(mutex_);
-    if (!changed_.wait_for(lock, bound, [this] { return destinationDone_; }))
-      return choice_.kind == Kind::Jack ? "the JACK server does not answer" : "the ALSA sequencer does not answer";
-    return destinationError_;
+    const Kind kind = choice_.kind;
+    switch (awaitStarts(bound, [kind](const OutputStarts& starts) { return destinationDone(starts, kind); })) {
+      case StartWait::Done: break;
+      case StartWait::EndSignal: return std::nullopt;
+      case StartWait::Bound:
+        return kind == Kind::Jack ? "the JACK server does not answer" : "the ALSA sequencer does not answer";
+    }
+    std::lock_guard lock(mutex_);
+    return platform::destinationError(starts_, kind);
   }
 
-  bool waitForOutputs(milliseconds bound) {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, bound, [this] { return alsaDone_ && jackDone_ && synthDone_; });
-  }
+  bool waitForOutputs(milliseconds bound) { return awaitStarts(bound, allStarted) == StartWait::Done; }
 
  private:
   void runAlsa() {
@@ -124,7 +145,7 @@ class Session {
     } else if (choice_.kind == Kind::Alsa) {
       error = "no ALSA sequencer (/dev/snd/seq) for " + choice_.text();
     }
-    finish(alsaDone_, connected, choice_.kind == Kind::Alsa, error);
+    finish(&OutputStarts::alsa, connected, error);
     if (open) alsa_.watch();
   }
 
@@ -137,12 +158,12 @@ class Session {
     bool open = jack_.open();
     std::optional<std::string> error;
     bool connected = false;
-    jackOpened_.set_value(open);
     if (choice_.kind == Kind::Jack) {
       if (!open) error = "no JACK server runs for " + choice_.text();
       else if (!(connected = jack_.connectTo(destination))) error = "no JACK MIDI input " + destination;
     }
-    finish(jackDone_, connected, choice_.kind == Kind::Jack, error);
+    jackOpened_ = open;
+    finish(&OutputStarts::jack, connected, error);
     for (;;) {
       if (open && !jack_.waitWhileUp()) return;
       jack_.close();
@@ -163,7 +184,7 @@ class Session {
         pulse_.store(pulse.release());
       } else {
         pulse->close();
-        if (jackOpened_.get_future().get()) {
+        if (jackStarted()) {
           const double rate = jack_.sampleRate();
           sounds = rate > 0 && synth_.load(rate) && jack_.addAudio(synth_);
         } else {
@@ -171,22 +192,45 @@ class Session {
         }
       }
     }
-    finish(synthDone_, sounds, false, std::nullopt);
+    finish(&OutputStarts::synth, sounds, std::nullopt);
+  }
+
+  // Whether the JACK client opened, once its start is over.
+  bool jackStarted() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return starts_.jack.done; });
+    return jackOpened_;
   }
 
   // One output's start is over; the last one says whether anything sounds.
-  void finish(bool& done, bool sounds, bool named, const std::optional<std::string>& error) {
+  void finish(OutputStart OutputStarts::*output, bool sounds, const std::optional<std::string>& error) {
     std::lock_guard lock(mutex_);
-    done = true;
-    sounds_ = sounds_ || sounds;
-    if (named) {
-      destinationDone_ = true;
-      destinationError_ = error;
-    }
-    // A destination that was not found ends the program with its own line.
-    if (alsaDone_ && jackDone_ && synthDone_ && !sounds_ && choice_.kind != Kind::None && !destinationError_ && !ending_)
+    starts_.*output = {true, sounds, error};
+    if (playsSilently(starts_, choice_.kind) && !ending_)
       std::fputs("tonebell: no MIDI destination and no audio server: playing silently\n", stderr);
     changed_.notify_all();
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = write(startedFd_, &one, sizeof one);
+  }
+
+  // The program's thread waits for the starts, within a bound; an end
+  // signal ends the wait, so that the process ends at once.
+  template <class Done>
+  StartWait awaitStarts(milliseconds bound, Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    for (;;) {
+      {
+        std::lock_guard lock(mutex_);
+        if (done(starts_)) return StartWait::Done;
+      }
+      const auto left = std::chrono::ceil<milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return StartWait::Bound;
+      pollfd fds[2] = {{startedFd_, POLLIN, 0}, {endSignalFd(), POLLIN, 0}};
+      poll(fds, fds[1].fd >= 0 ? 2 : 1, int(left.count()));
+      if (fds[1].revents & POLLIN) return StartWait::EndSignal;
+      std::uint64_t count = 0;
+      [[maybe_unused]] const ssize_t taken = read(startedFd_, &count, sizeof count);
+    }
   }
 
   static void routingChanged(void* self) {
@@ -202,17 +246,16 @@ class Session {
   AlsaOutput alsa_{routingChanged, this};
   std::atomic<PulseOutput*> pulse_{nullptr};  // owned from its open on
   AlsaAudioOutput alsaAudio_;
-  std::promise<bool> jackOpened_;
   std::atomic<bool> routed_{false};
   SoundingNotes sounding_;  // the program's thread's
   std::thread alsaThread_, jackThread_, synthThread_;
 
   std::mutex mutex_;
-  std::condition_variable changed_;
-  bool alsaDone_ = false, jackDone_ = false, synthDone_ = false, sounds_ = false;
-  bool destinationDone_ = false;
-  std::optional<std::string> destinationError_;
+  std::condition_variable changed_;  // a start is over
+  OutputStarts starts_;
+  bool jackOpened_ = false;
   bool ending_ = false;
+  const int startedFd_;  // written with each start that is over, for the program's thread
 };
 
 class MidiMapper : public MidiDevice {
@@ -239,7 +282,8 @@ class MidiMapper : public MidiDevice {
   }
 
   // A server that keeps the close from ending keeps the session too: the
-  // process ends without it.
+  // closing thread is left to it, and the process ends without it (by
+  // _exit, which runs no destructor under that thread's feet).
   void close() override {
     Session* session = session_;
     if (!session) return;
@@ -248,7 +292,7 @@ class MidiMapper : public MidiDevice {
     session->turnNotesOff();
     std::promise<void> closed;
     std::future<void> done = closed.get_future();
-    std::thread([session, closed = std::move(closed)]() mutable {
+    startWorker([session, closed = std::move(closed)]() mutable {
       session->close();
       delete session;
       closed.set_value();
@@ -284,7 +328,10 @@ void useMidiMapper(const OutputChoice& choice) {
   setenv("PIPEWIRE_PROPS", "{ node.always-process = false }", 0);
   mapper().choose(choice);
   useMidiDevice(&mapper());
-  setEndAction([] { mapper().close(); });
+  // Also before the program opens its output: the servers see our clients
+  // leave rather than vanish, which a JACK server in synchronous mode would
+  // wait for.
+  addEndHook([](void* owner) { static_cast<MidiMapper*>(owner)->close(); }, &mapper());
 }
 
 std::optional<std::string> midiDestinationError(milliseconds bound) {

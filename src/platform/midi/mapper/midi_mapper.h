@@ -21,18 +21,19 @@
 namespace platform {
 
 // Installs the mapper as what MIDI_MAPPER opens and starts opening its
-// outputs; returns at once. The real main calls it once. From then on
-// exitProcess closes the outputs, also before the program opens its
-// output: the servers see our clients leave rather than vanish, which a
-// JACK server in synchronous mode would wait for.
+// outputs; returns at once. The real main calls it once, after catching
+// the end signals (end_signals.h): its workers leave them to the program's
+// thread. From then on an end hook closes the outputs.
 void useMidiMapper(const OutputChoice& choice = {});
 
 // For a named destination (alsa:..., jack:...): waits at most the bound for
-// it to be found and connected; one line saying why not, or nothing.
+// it to be found and connected; one line saying why not, or nothing. An end
+// signal ends the wait too, with nothing: the caller ends the process.
 std::optional<std::string> midiDestinationError(std::chrono::milliseconds bound);
 
 // Waits at most the bound until every output has opened or failed, for
-// those who send at once (tests, benchmarks); false at the bound.
+// those who send at once (tests, benchmarks); false at the bound or at an
+// end signal.
 bool waitForMidiOutputs(std::chrono::milliseconds bound);
 
 // Every destination found, one a line as --output takes it, with a star

@@ -1,0 +1,22 @@
+#pragma once
+// SIGTERM, SIGINT and SIGHUP (the system's logoff, Ctrl+C in a terminal, a
+// closed terminal) end the program the one orderly way, so that its notes
+// are turned off first. The real main catches them before anything else
+// exists; from then on they are something to wait for: their handler only
+// writes to a pipe whose read end waits beside the display connection and
+// beside the start-up's waits.
+
+#include <signal.h>
+
+namespace platform {
+
+// Installs the handler, once per process; the read end of the pipe, or -1
+// when it could not be made (the signals then end the process as usual).
+int catchEndSignals();
+int endSignalFd();  // -1 until caught
+// True when one came since the last call; empties the pipe.
+bool takeEndSignal();
+// What a worker thread blocks, so that the program's thread takes them.
+sigset_t endSignalSet();
+
+}  // namespace platform
