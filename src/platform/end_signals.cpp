@@ -11,28 +11,33 @@ namespace {
 
 constexpr int endSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
-int pipeEnds[2] = {-1, -1};
-// Relaxed: the pipe's write and read order what matters; the flag only
-// spares a wait's pass a system call.
-std::atomic<bool> arrived{false};
+// What the handler shares with the waits: a global, as a handler needs.
+struct EndSignals {
+  int pipe[2] = {-1, -1};
+  // Relaxed: the pipe's write and read order what matters; the flag only
+  // spares a wait's pass a system call.
+  std::atomic<bool> arrived{false};
+};
+
+EndSignals ends;
 
 void onEndSignal(int) {
-  arrived.store(true, std::memory_order_relaxed);
+  ends.arrived.store(true, std::memory_order_relaxed);
   const int saved = errno;
   const char byte = 1;
   // A full pipe already says it all.
-  [[maybe_unused]] const ssize_t written = write(pipeEnds[1], &byte, 1);
+  [[maybe_unused]] const ssize_t written = write(ends.pipe[1], &byte, 1);
   errno = saved;
 }
 
 int install() {
-  if (pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC) != 0) return -1;
+  if (pipe2(ends.pipe, O_NONBLOCK | O_CLOEXEC) != 0) return -1;
   struct sigaction action = {};
   action.sa_handler = onEndSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   for (int number : endSignals) sigaction(number, &action, nullptr);
-  return pipeEnds[0];
+  return ends.pipe[0];
 }
 
 }  // namespace
@@ -42,16 +47,16 @@ int catchEndSignals() {
   return fd;
 }
 
-int endSignalFd() { return pipeEnds[0]; }
+int endSignalFd() { return ends.pipe[0]; }
 
 // The pipe first, then the flag: a signal between the two leaves at most a
 // byte that wakes one more pass, never a pipe that wakes every pass.
 bool takeEndSignal() {
-  if (pipeEnds[0] < 0) return false;
+  if (ends.pipe[0] < 0) return false;
   char buffer[64];
-  while (read(pipeEnds[0], buffer, sizeof buffer) > 0) {
+  while (read(ends.pipe[0], buffer, sizeof buffer) > 0) {
   }
-  return arrived.exchange(false, std::memory_order_relaxed);
+  return ends.arrived.exchange(false, std::memory_order_relaxed);
 }
 
 sigset_t endSignalSet() {
