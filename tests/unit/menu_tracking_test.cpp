@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/desktop.h"
 #include "platform/win/desktop_state.h"
+#include "platform/win/menu_bar.h"
 #include "platform/win/menu_look.h"
 #include "platform/win/win.h"
 #include "support/desktop_fixture.h"
@@ -37,7 +39,9 @@ LRESULT procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 class MenuTrackingTest : public ::testing::Test {
  public:
-  MenuTrackingTest() {
+  MenuTrackingTest() { makeWindow(); }
+
+  void makeWindow() {
     seen = {};
     WNDCLASS c;
     c.windowProc = procedure;
@@ -368,6 +372,22 @@ TEST_F(MenuTrackingTest, ThePixelsUnderTheMenuComeBack) {
   runUntil(400);
   EXPECT_EQ(shot(), before);
   EXPECT_TRUE(seen.commands.empty());
+}
+
+// A desktop's handles end with it. The window the next desktop makes in the
+// same memory as a stopped desktop's window shows none of its selection.
+TEST_F(MenuTrackingTest, NoHandleOutlivesItsDesktop) {
+  win::highlightMenuTitle(window, 0);
+  ASSERT_TRUE(titleLit(0));
+  const HWND stopped = window;
+  platform::stopDesktop();
+  platform::startDesktop(screen());
+  makeWindow();
+  // A handle of a stopped desktop would name this window only where the
+  // memory is the same, which a sanitizer's allocator never gives back.
+  if (window != stopped) GTEST_SKIP() << "the new window has memory of its own";
+  DrawMenuBar(window);
+  EXPECT_FALSE(titleLit(0));
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ LRESULT systemCommand(HWND window, WPARAM command, LPARAM lParam) {
 
 // Alt+F4 closes, F10 and Alt alone select the menu bar, Alt+letter opens a menu.
 LRESULT systemKey(HWND window, UINT message, WPARAM key) {
-  static bool altAlone = false;
+  bool& altAlone = desktop().input.altAlone;
   HWND top = topLevelOf(window);
   if (message == WM_SYSKEYDOWN) {
     altAlone = key == VK_MENU;

@@ -1,33 +1,33 @@
 #include "platform/win/desktop.h"
 
+#include <optional>
+
 #include "platform/win/desktop_state.h"
-#include "platform/win/waiting.h"
-#include "platform/win/window_look.h"
 
 namespace win {
 namespace {
-DesktopState state;
+std::optional<DesktopState> current;
 }
 
-DesktopState& desktop() { return state; }
+DesktopState& desktop() { return *current; }
 
-display::Display& screen() { return *state.screen; }
+bool desktopRunning() { return current.has_value(); }
 
-const std::vector<HWND>& allWindows() { return state.order; }
+display::Display& screen() { return *current->screen; }
+
+const std::vector<HWND>& allWindows() { return current->order; }
 
 }  // namespace win
 
 namespace platform {
 
 void startDesktop(display::Display& screen) {
-  win::desktop() = win::DesktopState{};
-  win::desktop().screen = &screen;
-  win::resetInputState();
-  win::resetWaits();
-  win::resetSystemFont();
+  win::current.reset();
+  win::current.emplace();
+  win::current->screen = &screen;
   win::registerSystemClasses();
 }
 
-void stopDesktop() { win::desktop() = win::DesktopState{}; }
+void stopDesktop() { win::current.reset(); }
 
 }  // namespace platform

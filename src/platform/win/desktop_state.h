@@ -1,13 +1,54 @@
 #pragma once
-// The desktop's state, shared by the files of platform/win.
+// The desktop's state, shared by the files of platform/win. It is one
+// object per desktop: startDesktop makes it and stopDesktop drops it whole,
+// so no window, menu, brush, icon or mark of one desktop reaches the next.
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "platform/win/gdi.h"
+#include "platform/win/icon_object.h"
+#include "platform/win/menu_object.h"
+#include "platform/win/press_marks.h"
 #include "platform/win/window_object.h"
 
+struct Brush {
+  COLORREF color = 0;
+};
+
 namespace win {
+
+// The present state of the buttons and the break key, from the screen's
+// reports of input anywhere; without those, the screen is asked.
+struct InputState {
+  POINT pointer;
+  WPARAM buttons = 0;  // MK_ flags, as our windows' pointer events tell
+  bool held[256] = {};
+  bool pressedSince[256] = {};
+  bool breakHeld = false;  // as our key events tell, when nothing else does
+  bool altAlone = false;   // Alt went down with no other key since
+};
+
+// What the waits keep between one and the next (wait.cpp).
+struct WaitState {
+  DWORD arrived = 0;  // the kinds of input since the latest wait began
+  PressMarks marks;   // set by the latest wait
+};
+
+// The title selected while a menu is tracked (menu_bar.cpp), and the menu
+// dropped from it (menu_popup.cpp); only one of each at a time.
+struct MenuBarSelection {
+  HWND window = nullptr;
+  int title = -1;
+};
+
+struct DropDown {
+  HWND popup = nullptr;
+  HMENU menu = nullptr;
+  int highlighted = -1;
+};
 
 struct DesktopState {
   display::Display* screen = nullptr;
@@ -19,12 +60,23 @@ struct DesktopState {
   HWND capture = nullptr;
   HWND active = nullptr;
   HCURSOR cursor = nullptr;  // as SetCursor last set it
+  InputState input;
+  WaitState wait;
+  std::deque<Menu> menus;  // the program never destroys one
+  MenuBarSelection menuBar;
+  DropDown dropDown;
+  std::deque<Brush> brushes;     // made by CreateSolidBrush
+  DrawingSurface screenSurface;  // GetDC(nullptr): measures text, draws nothing
+  Icon programIcon;
+  Icon standardIcons[IDI_ASTERISK + 1];  // filled as they are first loaded
+  std::optional<display::FontMetrics> systemFont;
 };
 
+// The desktop started last; only while one is running.
 DesktopState& desktop();
+bool desktopRunning();
 
-// Called by startDesktop for each part that keeps state of its own.
+// Called by startDesktop for the parts that start with something in them.
 void registerSystemClasses();
-void resetInputState();
 
 }  // namespace win

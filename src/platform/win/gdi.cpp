@@ -4,16 +4,11 @@
 #include "platform/win/gdi.h"
 
 #include <algorithm>
-#include <deque>
 #include <string>
 
 #include "platform/win/desktop_state.h"
 #include "platform/win/window.h"
 #include "platform/win/window_look.h"
-
-struct Brush {
-  COLORREF color = 0;
-};
 
 namespace win {
 namespace {
@@ -38,9 +33,9 @@ Target targetOf(HDC dc) {
 bool usable(HDC dc) { return dc && isLive(dc->window) && topLevelOf(dc->window)->native; }
 
 // GetDC(nullptr): the screen's surface, which measures text but draws nothing.
-DrawingSurface screenSurface;
+HDC screenSurface() { return &desktop().screenSurface; }
 
-bool measures(HDC dc) { return usable(dc) || (dc == &screenSurface && desktop().screen); }
+bool measures(HDC dc) { return usable(dc) || dc == screenSurface(); }
 
 void fill(HDC dc, const RECT& r, COLORREF color) {
   const Target t = targetOf(dc);
@@ -53,7 +48,6 @@ void fill(HDC dc, const RECT& r, COLORREF color) {
 const Brush stockBrushes[] = {{RGB(255, 255, 255)}, {RGB(192, 192, 192)}, {RGB(128, 128, 128)},
                               {RGB(64, 64, 64)},    {RGB(0, 0, 0)}};
 const Brush sysBrushes[] = {{RGB(255, 255, 255)}, {RGB(0, 0, 0)}, {RGB(192, 192, 192)}, {RGB(128, 128, 128)}};
-std::deque<Brush> madeBrushes;
 
 }  // namespace
 }  // namespace win
@@ -61,13 +55,13 @@ std::deque<Brush> madeBrushes;
 using namespace win;
 
 HDC GetDC(HWND window) {
-  if (!window) return &screenSurface;
+  if (!window) return screenSurface();
   if (!isLive(window)) return nullptr;
   return &window->surface;
 }
 
 int ReleaseDC(HWND window, HDC dc) {
-  if (!window) return dc == &screenSurface ? 1 : 0;
+  if (!window) return dc == screenSurface() ? 1 : 0;
   return isLive(window) && dc == &window->surface ? 1 : 0;
 }
 
@@ -184,8 +178,9 @@ HBRUSH GetStockObject(int object) {
 }
 
 HBRUSH CreateSolidBrush(COLORREF color) {
-  madeBrushes.push_back({color});
-  return &madeBrushes.back();
+  auto& brushes = desktop().brushes;
+  brushes.push_back({color});
+  return &brushes.back();
 }
 
 COLORREF GetSysColor(int index) {

@@ -4,14 +4,12 @@
 #include <vector>
 
 #include "platform/win/gdi.h"
+#include "platform/win/desktop_state.h"
 #include "platform/win/icon_object.h"
 #include "platform/win/standard_icons.h"
 #include "platform/win/window_object.h"
 
 namespace {
-
-Icon programIcon;
-Icon standard[IDI_ASTERISK + 1];
 
 // Where a surface may draw, in its top-level window's native coordinates.
 RECT drawableArea(HDC dc) {
@@ -28,6 +26,7 @@ RECT drawableArea(HDC dc) {
 }  // namespace
 
 void SetProgramIcon(int width, int height, const std::uint32_t* argbPixels) {
+  Icon& programIcon = win::desktop().programIcon;
   if (width <= 0 || height <= 0 || !argbPixels) {
     programIcon = {};
     return;
@@ -36,9 +35,10 @@ void SetProgramIcon(int width, int height, const std::uint32_t* argbPixels) {
 }
 
 HICON LoadIcon(HINSTANCE instance, int id) {
-  if (instance != 0) return id == 1 && programIcon.pixels ? &programIcon : nullptr;
+  auto& state = win::desktop();
+  if (instance != 0) return id == 1 && state.programIcon.pixels ? &state.programIcon : nullptr;
   if (id < IDI_APPLICATION || id > IDI_ASTERISK) return nullptr;
-  Icon& icon = standard[id];
+  Icon& icon = state.standardIcons[id];
   if (!icon.pixels) icon = {kIconSide, kIconSide, standardIconPixels(id)};
   return icon.pixels ? &icon : nullptr;
 }

@@ -15,30 +15,11 @@
 namespace win {
 namespace {
 
-// The present state of the buttons and the break key, from the screen's
-// reports of input anywhere; without those, the screen is asked.
-struct InputState {
-  POINT pointer;
-  WPARAM buttons = 0;  // MK_ flags, as our windows' pointer events tell
-  bool held[256] = {};
-  bool pressedSince[256] = {};
-  // Pressed while the program waited for it: reads as down once, even if
-  // released before the next query, as a loop that polled would have seen it.
-  bool sleptThrough[256] = {};
-  bool breakHeld = false;  // as our key events tell, when nothing else does
-};
-
-InputState input;
-
-DWORD kindOfKey(int virtualKey) {
-  return virtualKey == VK_LBUTTON || virtualKey == VK_RBUTTON || virtualKey == VK_MBUTTON ? QS_MOUSEBUTTON
-                                                                                         : QS_KEY;
-}
+InputState& input() { return desktop().input; }
 
 void notePress(int virtualKey) {
-  const std::size_t key = std::size_t(virtualKey & 0xFF);
-  input.pressedSince[key] = true;
-  if (markedKinds() & kindOfKey(virtualKey)) input.sleptThrough[key] = true;
+  input().pressedSince[std::size_t(virtualKey & 0xFF)] = true;
+  desktop().wait.marks.notePress(virtualKey);
 }
 
 HWND windowOfNative(display::NativeWindow native) {
@@ -59,7 +40,7 @@ HWND keyTarget() {
 void routeKey(const display::Event& e) {
   const bool down = e.kind == display::EventKind::KeyDown;
   if (e.virtualKey == VK_CANCEL) {
-    input.breakHeld = down;
+    input().breakHeld = down;
     if (down && !screen().seesInputAnywhere()) notePress(VK_CANCEL);
   }
   HWND target = keyTarget();
@@ -73,7 +54,7 @@ void routeKey(const display::Event& e) {
   m.wParam = WPARAM(e.virtualKey);
   m.lParam = makeKeyLParam(e.scanCode, alt, !down);
   if (e.modifiers & display::ModShift) m.lParam |= kKeyShiftHeld;
-  m.pt = input.pointer;
+  m.pt = input().pointer;
   if (down) m.character = e.character;
   postMessage(m);
 }
@@ -123,12 +104,12 @@ HWND childAt(HWND window, POINT screenPoint) {
 }
 
 void routePointer(const display::Event& e) {
-  input.pointer = {e.rootX, e.rootY};
+  input().pointer = {e.rootX, e.rootY};
   if (e.kind == display::EventKind::ButtonDown) {
     if (!screen().seesInputAnywhere()) notePress(buttonKey(e.button));
-    input.buttons |= buttonFlag(e.button);
+    input().buttons |= buttonFlag(e.button);
   } else if (e.kind == display::EventKind::ButtonUp) {
-    input.buttons &= ~buttonFlag(e.button);
+    input().buttons &= ~buttonFlag(e.button);
   }
   if (e.kind != display::EventKind::PointerMove && e.button == display::Button::None) return;
 
@@ -138,11 +119,11 @@ void routePointer(const display::Event& e) {
   if (!isLive(target)) {
     HWND top = windowOfNative(e.window);
     if (!top || !top->visible) return;
-    target = childAt(top, input.pointer);
-    hit = SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(input.pointer.x, input.pointer.y));
+    target = childAt(top, input().pointer);
+    hit = SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(input().pointer.x, input().pointer.y));
     while (hit == HTTRANSPARENT && target->parent) {
       target = target->parent;
-      hit = SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(input.pointer.x, input.pointer.y));
+      hit = SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(input().pointer.x, input().pointer.y));
     }
     client = hit == HTCLIENT;
     if (hit == HTNOWHERE || hit == HTTRANSPARENT) return;
@@ -151,16 +132,16 @@ void routePointer(const display::Event& e) {
   MSG m;
   m.hwnd = target;
   m.message = pointerMessage(e, client);
-  m.pt = input.pointer;
+  m.pt = input().pointer;
   if (client) {
-    POINT local = input.pointer;
+    POINT local = input().pointer;
     ScreenToClient(target, &local);
-    m.wParam = input.buttons | ((e.modifiers & display::ModShift) ? WPARAM(MK_SHIFT) : WPARAM(0)) |
+    m.wParam = input().buttons | ((e.modifiers & display::ModShift) ? WPARAM(MK_SHIFT) : WPARAM(0)) |
                ((e.modifiers & display::ModControl) ? WPARAM(MK_CONTROL) : WPARAM(0));
     m.lParam = MAKELPARAM(local.x, local.y);
   } else {
     m.wParam = WPARAM(hit);
-    m.lParam = MAKELPARAM(input.pointer.x, input.pointer.y);
+    m.lParam = MAKELPARAM(input().pointer.x, input().pointer.y);
   }
   // Moves are merged, as only the latest place matters.
   auto& queue = desktop().queue;
@@ -226,7 +207,7 @@ void endSession() {
 }
 
 void heldAnywhere(int virtualKey, bool down) {
-  input.held[virtualKey & 0xFF] = down;
+  input().held[virtualKey & 0xFF] = down;
   if (down) notePress(virtualKey);
 }
 
@@ -278,19 +259,12 @@ void handle(const display::Event& e) {
 
 }  // namespace
 
-void resetInputState() { input = InputState{}; }
-
-void forgetMarkedPresses(DWORD kinds) {
-  for (int key = 0; key < 256; ++key)
-    if (kinds & kindOfKey(key)) input.sleptThrough[key] = false;
-}
-
 void pumpScreenEvents() {
   display::Event e;
   while (screen().nextEvent(e)) handle(e);
 }
 
-POINT pointerPosition() { return input.pointer; }
+POINT pointerPosition() { return input().pointer; }
 
 }  // namespace win
 
@@ -306,7 +280,7 @@ std::int16_t GetAsyncKeyState(int virtualKey) {
     case VK_RBUTTON:
     case VK_MBUTTON: {
       if (anywhere) {
-        down = input.held[key];
+        down = input().held[key];
         break;
       }
       const display::PointerState p = screen().queryPointer();
@@ -315,14 +289,13 @@ std::int16_t GetAsyncKeyState(int virtualKey) {
     }
     case VK_CANCEL:
       // Asking the screen costs a round trip: only when our key events say it is held.
-      down = anywhere ? input.held[key] : input.breakHeld && screen().breakKeyDown();
+      down = anywhere ? input().held[key] : input().breakHeld && screen().breakKeyDown();
       break;
     default: break;
   }
-  down = down || input.sleptThrough[key];
-  const bool pressed = input.pressedSince[key];
-  input.pressedSince[key] = false;
-  input.sleptThrough[key] = false;
+  down = desktop().wait.marks.take(virtualKey) || down;
+  const bool pressed = input().pressedSince[key];
+  input().pressedSince[key] = false;
   return std::int16_t((down ? 0x8000 : 0) | (pressed ? 1 : 0));
 }
 

@@ -7,9 +7,6 @@
 namespace win {
 
 void pumpScreenEvents();
-// Presses of these kinds (QS_KEY, QS_MOUSEBUTTON) no longer read as down
-// once released: the program stopped waiting for them.
-void forgetMarkedPresses(DWORD kinds);
 POINT pointerPosition();  // as of the last pointer event
 void postMessage(MSG message);
 

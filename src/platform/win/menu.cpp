@@ -1,18 +1,13 @@
 #include "platform/win/menu.h"
 
-#include <deque>
 #include <memory>
 
 #include "platform/win/desktop_state.h"
 #include "platform/win/menu_object.h"
 #include "platform/win/window.h"
 
-namespace {
-// Menus live until the process ends, as the program never destroys one.
-std::deque<Menu> menus;
-}
-
 HMENU CreateMenu() {
+  auto& menus = win::desktop().menus;
   menus.emplace_back();
   return &menus.back();
 }

@@ -15,10 +15,6 @@
 namespace win {
 namespace {
 
-// The title selected while a menu is tracked; only one at a time.
-HWND selectedWindow = nullptr;
-int selectedTitle = -1;
-
 int titlePadding() { return systemFont().averageWidth; }
 
 }  // namespace
@@ -72,8 +68,7 @@ int menuTitleAt(HWND window, POINT screenPoint) {
 }
 
 void highlightMenuTitle(HWND window, int title) {
-  selectedWindow = title >= 0 ? window : nullptr;
-  selectedTitle = title;
+  desktop().menuBar = {title >= 0 ? window : nullptr, title};
   if (!isLive(window) || !window->visible) return;
   paintMenuBar(window);
   screen().flush();
@@ -89,10 +84,11 @@ void paintMenuBar(HWND window) {
   const display::FontMetrics& font = systemFont();
   const std::vector<RECT> boxes = menuTitleBoxes(window);
   const auto& titles = window->menu->items;
+  const MenuBarSelection& selection = desktop().menuBar;
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     const RECT& box = boxes[i];
     const RECT shown = intersectRect(box, bar);
-    const bool selected = window == selectedWindow && int(i) == selectedTitle;
+    const bool selected = window == selection.window && int(i) == selection.title;
     if (selected) screen().fillRect(native, toRect(shown), kHighlightBlue);
     const int textTop = box.top + (box.bottom - box.top - font.height) / 2;
     drawMenuLabel(native, box.left + titlePadding(), textTop, titles[i].text, selected ? kWhite : kBlack,

@@ -19,48 +19,42 @@ namespace {
 constexpr const char* kMenuPopupClass = "#MenuPopup";
 constexpr int kEdge = 2;  // the black line, then the raised edge
 
-struct DropDown {
-  HWND popup = nullptr;
-  HMENU menu = nullptr;
-  int highlighted = -1;
-};
-
-DropDown open;
+DropDown& open() { return desktop().dropDown; }
 
 int itemHeight() { return systemFont().height + 4; }
 
 int itemPadding() { return 2 * systemFont().averageWidth; }
 
 RECT itemBox(int item) {
-  const int width = open.popup->nativeArea.width;
+  const int width = open().popup->nativeArea.width;
   const int top = kEdge + item * itemHeight();
   return {kEdge, top, width - kEdge, top + itemHeight()};
 }
 
 void paintItem(int item) {
-  if (item < 0 || item >= int(open.menu->items.size())) return;
+  if (item < 0 || item >= int(open().menu->items.size())) return;
   const RECT box = itemBox(item);
-  const bool selected = item == open.highlighted;
-  const display::NativeWindow native = open.popup->native;
+  const bool selected = item == open().highlighted;
+  const display::NativeWindow native = open().popup->native;
   screen().fillRect(native, toRect(box), selected ? kHighlightBlue : kFaceGrey);
   drawMenuLabel(native, box.left + itemPadding(), box.top + (itemHeight() - systemFont().height) / 2,
-                open.menu->items[std::size_t(item)].text, selected ? kWhite : kBlack, toRect(box));
+                open().menu->items[std::size_t(item)].text, selected ? kWhite : kBlack, toRect(box));
 }
 
 void paintDropDown() {
-  const display::NativeWindow native = open.popup->native;
-  const int width = open.popup->nativeArea.width;
-  const int height = open.popup->nativeArea.height;
+  const display::NativeWindow native = open().popup->native;
+  const int width = open().popup->nativeArea.width;
+  const int height = open().popup->nativeArea.height;
   screen().fillRect(native, {0, 0, width, height}, kBlack);
   drawRaisedBox(native, {1, 1, width - 1, height - 1});
-  for (int i = 0; i < int(open.menu->items.size()); ++i) paintItem(i);
+  for (int i = 0; i < int(open().menu->items.size()); ++i) paintItem(i);
   screen().flush();
 }
 
 }  // namespace
 
 void registerMenuPopupClass() {
-  open = {};
+  open() = {};
   WNDCLASS popupClass;
   popupClass.style = CS_SAVEBITS;
   popupClass.windowProc = DefWindowProc;
@@ -82,49 +76,49 @@ void openDropDown(HMENU menu, const RECT& title) {
   HWND popup = CreateWindowEx(WS_EX_TOPMOST, kMenuPopupClass, "", WS_POPUP, x, y, width, height, nullptr,
                               nullptr, 0, nullptr);
   if (!popup) return;
-  open = {popup, menu, -1};
+  open() = {popup, menu, -1};
   ShowWindow(popup, SW_SHOW);
   ValidateRect(popup, nullptr);
   paintDropDown();
 }
 
 void closeDropDown() {
-  HWND popup = open.popup;
-  open = {};
+  HWND popup = open().popup;
+  open() = {};
   if (isLive(popup)) DestroyWindow(popup);
 }
 
 bool dropDownContains(POINT screenPoint) {
-  if (!isLive(open.popup)) return false;
-  const display::Rect& a = open.popup->nativeArea;
+  if (!isLive(open().popup)) return false;
+  const display::Rect& a = open().popup->nativeArea;
   const RECT r{a.x, a.y, a.x + a.width, a.y + a.height};
   return PtInRect(&r, screenPoint);
 }
 
 int dropDownItemAt(POINT screenPoint) {
   if (!dropDownContains(screenPoint)) return -1;
-  const POINT p{screenPoint.x - open.popup->nativeArea.x, screenPoint.y - open.popup->nativeArea.y};
-  for (int i = 0; i < int(open.menu->items.size()); ++i) {
+  const POINT p{screenPoint.x - open().popup->nativeArea.x, screenPoint.y - open().popup->nativeArea.y};
+  for (int i = 0; i < int(open().menu->items.size()); ++i) {
     const RECT box = itemBox(i);
     if (PtInRect(&box, p)) return i;
   }
   return -1;
 }
 
-int highlightedDropDownItem() { return isLive(open.popup) ? open.highlighted : -1; }
+int highlightedDropDownItem() { return isLive(open().popup) ? open().highlighted : -1; }
 
 void highlightDropDownItem(int item) {
-  if (!isLive(open.popup) || item == open.highlighted) return;
-  const int before = open.highlighted;
-  open.highlighted = item;
+  if (!isLive(open().popup) || item == open().highlighted) return;
+  const int before = open().highlighted;
+  open().highlighted = item;
   paintItem(before);
   paintItem(item);
   screen().flush();
 }
 
 void repaintExposedDropDown() {
-  if (!isLive(open.popup) || !open.popup->invalid) return;
-  ValidateRect(open.popup, nullptr);
+  if (!isLive(open().popup) || !open().popup->invalid) return;
+  ValidateRect(open().popup, nullptr);
   paintDropDown();
 }
 

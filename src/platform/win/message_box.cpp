@@ -169,7 +169,7 @@ using namespace win;
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
   const std::string message = text ? text : "";
   const std::string title = caption ? caption : kDefaultCaption;
-  if (!desktop().screen) return reportWithoutBox(title, message);
+  if (!desktopRunning()) return reportWithoutBox(title, message);
 
   BoxState state;
   state.yesNo = (type & 0xF) == MB_YESNO;

@@ -26,7 +26,7 @@ long long gap(const RECT& a, const display::Rect& b) {
 }  // namespace
 
 HMONITOR MonitorFromWindow(HWND window, DWORD flags) {
-  if (!desktop().screen) return 0;
+  if (!desktopRunning()) return 0;
   const std::vector<display::Rect> monitors = screen().monitors();
   if (monitors.empty()) return 0;
   HMONITOR best = 0;
@@ -53,7 +53,7 @@ HMONITOR MonitorFromWindow(HWND window, DWORD flags) {
 }
 
 bool GetMonitorInfo(HMONITOR monitor, MONITORINFO* info) {
-  if (!info || !desktop().screen || monitor == 0) return false;
+  if (!info || !desktopRunning() || monitor == 0) return false;
   const std::vector<display::Rect> monitors = screen().monitors();
   if (monitor > monitors.size()) return false;
   const display::Rect& m = monitors[monitor - 1];

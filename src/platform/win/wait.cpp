@@ -15,29 +15,19 @@ namespace {
 // the caller asks the screen again.
 constexpr std::uint64_t kButtonPollMicros = 10'000;
 
-DWORD arrived = 0;
-DWORD marking = 0;
-
 }  // namespace
 
-void noteArrival(DWORD kinds) { arrived |= kinds; }
-
-DWORD markedKinds() { return marking; }
-
-void resetWaits() {
-  arrived = 0;
-  marking = 0;
-}
+void noteArrival(DWORD kinds) { desktop().wait.arrived |= kinds; }
 
 bool sleepUntil(DWORD wakeMask, std::optional<std::uint64_t> deadline, DWORD marks) {
-  if (marking & ~marks) forgetMarkedPresses(marking & ~marks);
-  marking = marks;
-  arrived = 0;
+  WaitState& wait = desktop().wait;
+  wait.marks = PressMarks(marks, wait.marks);
+  wait.arrived = 0;
   const bool pollButtons = (wakeMask & QS_MOUSEBUTTON) && !screen().seesInputAnywhere();
   const std::uint64_t began = platform::runningClockMicros();
   for (;;) {
     pumpScreenEvents();
-    if (arrived & wakeMask) {
+    if (wait.arrived & wakeMask) {
       platform::releaseClock();
       return true;
     }

@@ -15,8 +15,5 @@ namespace win {
 bool sleepUntil(DWORD wakeMask, std::optional<std::uint64_t> deadline, DWORD marks);
 // Input of these kinds has arrived (input routing calls it for each event).
 void noteArrival(DWORD kinds);
-// What the latest wait was for, of QS_KEY and QS_MOUSEBUTTON.
-DWORD markedKinds();
-void resetWaits();
 
 }  // namespace win

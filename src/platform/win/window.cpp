@@ -91,7 +91,7 @@ bool UnregisterClass(const char* className, HINSTANCE instance) {
 HWND CreateWindowEx(DWORD exStyle, const char* className, const char* text, DWORD style, int x, int y,
                     int width, int height, HWND parent, HMENU menuOrId, HINSTANCE, void*) {
   const WindowClass* windowClass = className ? findClass(className) : nullptr;
-  if (!windowClass || !desktop().screen) return nullptr;
+  if (!windowClass) return nullptr;
   if ((style & WS_CHILD) && !isLive(parent)) return nullptr;
 
   auto owned = std::make_unique<Window>();

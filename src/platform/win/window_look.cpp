@@ -1,13 +1,10 @@
 #include "platform/win/window_look.h"
 
-#include <optional>
-
+#include "platform/win/desktop_state.h"
 #include "platform/win/window_object.h"
 
 namespace win {
 namespace {
-
-std::optional<display::FontMetrics> font;
 
 void edges(display::NativeWindow native, const RECT& b, display::Color light, display::Color dark) {
   const int w = b.right - b.left;
@@ -32,10 +29,9 @@ void drawSunkenBox(display::NativeWindow native, const RECT& box) {
 }
 
 const display::FontMetrics& systemFont() {
+  auto& font = desktop().systemFont;
   if (!font) font = screen().fontMetrics();
   return *font;
 }
-
-void resetSystemFont() { font.reset(); }
 
 }  // namespace win

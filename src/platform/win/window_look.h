@@ -21,6 +21,5 @@ void drawSunkenBox(display::NativeWindow native, const RECT& box);
 
 // The desktop's font, read once from the screen.
 const display::FontMetrics& systemFont();
-void resetSystemFont();
 
 }  // namespace win
