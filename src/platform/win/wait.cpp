@@ -19,7 +19,24 @@ constexpr std::uint64_t kButtonPollMicros = 10'000;
 
 void noteArrival(DWORD kinds) { desktop().wait.arrived |= kinds; }
 
-bool sleepUntil(DWORD wakeMask, std::optional<std::uint64_t> deadline, DWORD marks) {
+// Every sleep of the desktop is this one. It ends for input of a kind in
+// the wake mask, for its deadline, or for a poll of the buttons when the
+// screen cannot report presses elsewhere. A signal that ends the session
+// comes as a screen event read here; its handling asks the windows and ends
+// the process from inside the wait, and a refusal leaves the wait asleep.
+// Three rules tie the wait to what the program reads after it:
+// - The clock hold. A wait that ends at its deadline holds the program's
+//   clock at that deadline until the next wait ends, so the time the system
+//   takes to wake the program, or to give it the processor while it works,
+//   moves nothing the program times from the clock (clock.h bounds the
+//   hold). A wait that ends any other way lets the clock run again.
+// - The marks. A wait given kinds to mark (keys, buttons) marks the presses
+//   of those kinds from its start until the next wait starts. The next wait
+//   keeps the marks of the kinds it is given as well and drops the rest.
+// - Presses slept through. A marked press reads as down at its key's next
+//   GetAsyncKeyState, once, even if it was released by then, as a loop that
+//   polled the key instead of sleeping would have seen it down.
+Wake sleepUntil(DWORD wakeMask, std::optional<std::uint64_t> deadline, DWORD marks) {
   WaitState& wait = desktop().wait;
   wait.marks = PressMarks(marks, wait.marks);
   wait.arrived = 0;
@@ -27,18 +44,18 @@ bool sleepUntil(DWORD wakeMask, std::optional<std::uint64_t> deadline, DWORD mar
   const std::uint64_t began = platform::runningClockMicros();
   for (;;) {
     pumpScreenEvents();
-    if (wait.arrived & wakeMask) {
+    if (const DWORD kinds = wait.arrived & wakeMask) {
       platform::releaseClock();
-      return true;
+      return {WakeCause::Input, kinds, false, marks};
     }
     const std::uint64_t now = platform::runningClockMicros();
     if (deadline && now >= *deadline) {
       platform::holdClockAt(*deadline);
-      return false;
+      return {WakeCause::Deadline, 0, true, marks};
     }
     if (pollButtons && now >= began + kButtonPollMicros) {
       platform::releaseClock();
-      return true;
+      return {WakeCause::ButtonPoll, 0, false, marks};
     }
     std::optional<std::uint64_t> wake = deadline;
     if (pollButtons && (!wake || *wake > began + kButtonPollMicros)) wake = began + kButtonPollMicros;
@@ -55,8 +72,8 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const void* const*, bool, DWORD mil
   if (count != 0) return WAIT_FAILED;
   std::optional<std::uint64_t> deadline;
   if (milliseconds != INFINITE) deadline = (std::uint64_t(platform::clockMillis()) + milliseconds) * 1000;
-  const bool input = sleepUntil(wakeMask, deadline, wakeMask & (QS_KEY | QS_MOUSEBUTTON));
-  return input ? WAIT_OBJECT_0 + count : WAIT_TIMEOUT;
+  const Wake wake = sleepUntil(wakeMask, deadline, wakeMask & (QS_KEY | QS_MOUSEBUTTON));
+  return wake.cause == WakeCause::Deadline ? WAIT_TIMEOUT : WAIT_OBJECT_0 + count;
 }
 
 bool WaitMessage() {

@@ -1,6 +1,7 @@
 #pragma once
 // The one way the desktop sleeps, shared by the waits of wait.h, GetMessage
-// and menu tracking.
+// and menu tracking. How it sleeps, and what it leaves for the program until
+// the next wait, is told where it is, in wait.cpp.
 
 #include <cstdint>
 #include <optional>
@@ -9,10 +10,24 @@
 
 namespace win {
 
+enum class WakeCause {
+  Input,       // input of a kind in the wake mask arrived
+  ButtonPoll,  // the screen cannot report presses elsewhere: time to ask it again
+  Deadline,    // the running clock reached the deadline
+};
+
+// Why a wait woke, and what it holds until the next one.
+struct Wake {
+  WakeCause cause = WakeCause::Input;
+  DWORD kinds = 0;          // the kinds of the wake mask that arrived
+  bool clockHeld = false;   // the program's clock reads the deadline
+  DWORD marked = 0;         // the kinds whose presses stay marked
+};
+
 // Sleeps until input of a kind in wakeMask arrives or the running clock
-// reaches deadline (microseconds); true for input. Presses of the kinds in
-// marks that come before the next wait read as down at their next query.
-bool sleepUntil(DWORD wakeMask, std::optional<std::uint64_t> deadline, DWORD marks);
+// reaches deadline (microseconds). Presses of the kinds in marks read as
+// down at their next query, from now until the next wait.
+Wake sleepUntil(DWORD wakeMask, std::optional<std::uint64_t> deadline, DWORD marks);
 // Input of these kinds has arrived (input routing calls it for each event).
 void noteArrival(DWORD kinds);
 
