@@ -4,33 +4,37 @@
 
 namespace KeyboardBuffer {
 namespace {
-std::array<KeyEntry, kCapacity> entries;
-int first = 0;
-int count = 0;
+struct State {
+  std::array<KeyEntry, kCapacity> entries;
+  int first = 0;
+  int count = 0;
+};
+
+State state;
 }  // namespace
 
 void clear() {
-  first = 0;
-  count = 0;
+  state.first = 0;
+  state.count = 0;
 }
 
 void add(KeyEntry entry) {
-  if (count == kCapacity) {
-    first = (first + 1) % kCapacity;
-    --count;
+  if (state.count == kCapacity) {
+    state.first = (state.first + 1) % kCapacity;
+    --state.count;
   }
-  entries[std::size_t((first + count) % kCapacity)] = entry;
-  ++count;
+  state.entries[std::size_t((state.first + state.count) % kCapacity)] = entry;
+  ++state.count;
 }
 
 std::optional<KeyEntry> take() {
-  if (count == 0) return std::nullopt;
-  const KeyEntry entry = entries[std::size_t(first)];
-  first = (first + 1) % kCapacity;
-  --count;
+  if (state.count == 0) return std::nullopt;
+  const KeyEntry entry = state.entries[std::size_t(state.first)];
+  state.first = (state.first + 1) % kCapacity;
+  --state.count;
   return entry;
 }
 
-int size() { return count; }
+int size() { return state.count; }
 
 }  // namespace KeyboardBuffer

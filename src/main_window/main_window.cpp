@@ -16,63 +16,65 @@ constexpr std::size_t kCaptionLimit = 127;
 // After this long without a handled message, a key poll lets everything through.
 constexpr DWORD kDeliverAllAfter = 100000;
 
-std::string className;
-WNDCLASS windowClass;
-HWND window = nullptr;
-HDC drawingSurface = nullptr;
-EventSlot slot;
-bool closeRequest = false;
-MenuHandler menuHandler = nullptr;
+// The window's state, made afresh when its class is registered.
+struct State {
+  std::string className;
+  WNDCLASS windowClass;
+  HWND window = nullptr;
+  HDC drawingSurface = nullptr;
+  EventSlot slot;
+  bool closeRequest = false;
+  MenuHandler menuHandler = nullptr;
+};
+
+State state;
 
 }  // namespace
 
 void registerClass(HINSTANCE instance) {
-  className = "Tonebell.Main." + std::to_string(instance);
-  windowClass = WNDCLASS{};
-  windowClass.style = CS_HREDRAW | CS_VREDRAW;
-  windowClass.windowProc = mainWindowProcedure;
-  windowClass.instance = instance;
-  windowClass.icon = LoadIcon(instance, 1);
-  windowClass.cursor = LoadCursor(0, IDC_ARROW);
-  windowClass.background = GetSysColorBrush(COLOR_WINDOW);
-  windowClass.className = className.c_str();
-  ClassRegistry::enter(windowClass);
+  state = State{};
+  state.className = "Tonebell.Main." + std::to_string(instance);
+  state.windowClass.style = CS_HREDRAW | CS_VREDRAW;
+  state.windowClass.windowProc = mainWindowProcedure;
+  state.windowClass.instance = instance;
+  state.windowClass.icon = LoadIcon(instance, 1);
+  state.windowClass.cursor = LoadCursor(0, IDC_ARROW);
+  state.windowClass.background = GetSysColorBrush(COLOR_WINDOW);
+  state.windowClass.className = state.className.c_str();
+  ClassRegistry::enter(state.windowClass);
 }
 
-const WNDCLASS& mainClass() { return windowClass; }
+const WNDCLASS& mainClass() { return state.windowClass; }
 
 void open() {
-  slot = {};
-  closeRequest = false;
-  menuHandler = nullptr;
   KeyboardBuffer::clear();
-  window = CreateWindow(className.c_str(), "", WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL, 10, 100, 400,
-                        400, nullptr, nullptr, windowClass.instance, nullptr);
-  if (!window) fatalError(-12);
-  ShowWindow(window, SW_SHOWNORMAL);
-  SetScrollRange(window, SB_VERT, 0, 1000, true);
-  SetScrollRange(window, SB_HORZ, 0, 1000, true);
-  drawingSurface = GetDC(window);
-  if (!drawingSurface) fatalError(-12);
+  state.window = CreateWindow(state.className.c_str(), "", WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL, 10,
+                              100, 400, 400, nullptr, nullptr, state.windowClass.instance, nullptr);
+  if (!state.window) fatalError(-12);
+  ShowWindow(state.window, SW_SHOWNORMAL);
+  SetScrollRange(state.window, SB_VERT, 0, 1000, true);
+  SetScrollRange(state.window, SB_HORZ, 0, 1000, true);
+  state.drawingSurface = GetDC(state.window);
+  if (!state.drawingSurface) fatalError(-12);
   WindowDelivery::setLastMessageTime(GetCurrentTime());
 }
 
 void setCaption(std::string_view text) {
   const std::string caption(text.substr(0, std::min(text.size(), kCaptionLimit)));
-  SetWindowText(window, caption.c_str());
+  SetWindowText(state.window, caption.c_str());
 }
 
 void close() {
-  ReleaseDC(window, drawingSurface);
-  DestroyWindow(window);
-  drawingSurface = nullptr;
-  window = nullptr;
+  ReleaseDC(state.window, state.drawingSurface);
+  DestroyWindow(state.window);
+  state.drawingSurface = nullptr;
+  state.window = nullptr;
 }
 
 std::optional<KeyEntry> takeKey() {
   checkBreak();
   if (auto entry = KeyboardBuffer::take()) return entry;
-  slot = {};
+  state.slot = {};
   MSG msg;
   while (PeekMessage(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
   }
@@ -97,20 +99,20 @@ std::optional<DWORD> millisUntilDeliverAll() {
   return kDeliverAllAfter - since;
 }
 
-HWND handle() { return window; }
+HWND handle() { return state.window; }
 
-HDC surface() { return drawingSurface; }
+HDC surface() { return state.drawingSurface; }
 
-EventSlot& eventSlot() { return slot; }
+EventSlot& eventSlot() { return state.slot; }
 
-void noteCloseRequest() { closeRequest = true; }
+void noteCloseRequest() { state.closeRequest = true; }
 
-void clearCloseRequest() { closeRequest = false; }
+void clearCloseRequest() { state.closeRequest = false; }
 
-bool closeRequested() { return closeRequest; }
+bool closeRequested() { return state.closeRequest; }
 
-void setMenuHandler(MenuHandler handler) { menuHandler = handler; }
+void setMenuHandler(MenuHandler handler) { state.menuHandler = handler; }
 
-MenuHandler installedMenuHandler() { return menuHandler; }
+MenuHandler installedMenuHandler() { return state.menuHandler; }
 
 }  // namespace MainWindow

@@ -18,10 +18,6 @@ namespace {
 
 constexpr int kTextId = -1;
 
-std::string className;
-HINSTANCE programInstance = 0;
-WNDPROC mainProcedure = nullptr;
-
 struct OpenAlert {
   HWND window = nullptr;
   HICON icon = nullptr;
@@ -30,7 +26,16 @@ struct OpenAlert {
   std::optional<std::int16_t> result;
 };
 
-OpenAlert open;
+// The class the alerts are made of and the one open, made afresh when the
+// class is registered.
+struct State {
+  std::string className;
+  HINSTANCE programInstance = 0;
+  WNDPROC mainProcedure = nullptr;
+  OpenAlert open;
+};
+
+State state;
 
 bool hasIconRoom(int kind) { return kind >= 1 && kind <= 5; }
 
@@ -40,7 +45,7 @@ HICON iconOf(int kind) {
     case 2: return LoadIcon(0, IDI_QUESTION);
     case 3: return LoadIcon(0, IDI_HAND);
     case 4: return LoadIcon(0, IDI_ASTERISK);
-    case 5: return LoadIcon(programInstance, 1);
+    case 5: return LoadIcon(state.programInstance, 1);
     default: return nullptr;
   }
 }
@@ -64,15 +69,17 @@ int lengthToFit(std::string_view text, int baseWidth) {
 
 HWND makeControl(const char* controlClass, const char* text, DWORD style, const RECT& r, HWND parent, int id) {
   return CreateWindow(controlClass, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
-                      r.bottom - r.top, parent, reinterpret_cast<HMENU>(std::intptr_t(id)), programInstance, nullptr);
+                      r.bottom - r.top, parent, reinterpret_cast<HMENU>(std::intptr_t(id)), state.programInstance,
+                      nullptr);
 }
 
 // The alert window with its text and buttons, hidden; null when any of them
 // cannot be made, and then nothing is left behind.
 HWND makeAlert(const AlertLayout& layout, const AlertText& text, const AlertLabels& labels, int defaultButton) {
   const RECT& w = layout.window;
-  HWND alert = CreateWindowEx(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, className.c_str(), "", WS_POPUP, w.left, w.top,
-                              w.right - w.left, w.bottom - w.top, nullptr, nullptr, programInstance, nullptr);
+  HWND alert = CreateWindowEx(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, state.className.c_str(), "", WS_POPUP, w.left,
+                              w.top, w.right - w.left, w.bottom - w.top, nullptr, nullptr, state.programInstance,
+                              nullptr);
   if (!alert) return nullptr;
   bool made = makeControl("STATIC", joinAlertLines(text).c_str(), SS_LEFT, layout.text, alert, kTextId) != nullptr;
   for (std::size_t k = 0; made && k < labels.labels.size(); ++k) {
@@ -99,9 +106,9 @@ void throwAwayKeys() {
 
 HWND buttonUnder(POINT at) {
   HWND hit = WindowFromPoint(at);
-  if (!hit || GetParent(hit) != open.window) return nullptr;
+  if (!hit || GetParent(hit) != state.open.window) return nullptr;
   const int id = GetDlgCtrlID(hit);
-  return id >= 1 && id <= open.buttonCount ? hit : nullptr;
+  return id >= 1 && id <= state.open.buttonCount ? hit : nullptr;
 }
 
 bool pointerInside(HWND button) {
@@ -124,25 +131,25 @@ void followPress(POINT at) {
   }
   const bool inside = pointerInside(button);
   SendMessage(button, BM_SETSTATE, 0, 0);
-  if (inside) open.result = std::int16_t(GetDlgCtrlID(button));
+  if (inside) state.open.result = std::int16_t(GetDlgCtrlID(button));
 }
 
 // The alert first, then its controls over it.
 void paintNow(HWND alert) {
   UpdateWindow(alert);
   UpdateWindow(GetDlgItem(alert, kTextId));
-  for (int number = 1; number <= open.buttonCount; ++number) UpdateWindow(GetDlgItem(alert, number));
+  for (int number = 1; number <= state.open.buttonCount; ++number) UpdateWindow(GetDlgItem(alert, number));
 }
 
 // Forgets the alert however its loop ends, so that the next one can open.
 struct ForgetOnExit {
-  ~ForgetOnExit() { open = OpenAlert{}; }
+  ~ForgetOnExit() { state.open = OpenAlert{}; }
 };
 
 std::int16_t runAlert(HWND alert, int defaultButton) {
   const ForgetOnExit forget;
-  open.window = alert;
-  open.result.reset();
+  state.open.window = alert;
+  state.open.result.reset();
   HWND previousFocus = GetFocus();
   throwAwayKeys();
   ShowWindow(alert, SW_SHOW);
@@ -153,28 +160,28 @@ std::int16_t runAlert(HWND alert, int defaultButton) {
   paintNow(alert);
 
   MSG msg;
-  while (!open.result) {
+  while (!state.open.result) {
     if (!GetMessage(&msg, alert, 0, 0)) continue;
     IsDialogMessage(alert, &msg);
-    if (msg.message == WM_LBUTTONDOWN && !open.result) followPress(msg.pt);
+    if (msg.message == WM_LBUTTONDOWN && !state.open.result) followPress(msg.pt);
   }
 
   DestroyWindow(alert);
   ReleaseCapture();
   if (IsWindow(previousFocus)) SetFocus(previousFocus);
-  return *open.result;
+  return *state.open.result;
 }
 
 // The alert's own cases; false for any other window or message, which the
 // main window's procedure handles as usual.
 bool handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-  if (!window || window != open.window) return false;
+  if (!window || window != state.open.window) return false;
   result = 0;
   if (message >= WM_KEYFIRST && message <= WM_KEYLAST) return true;  // never into the keyboard buffer
   switch (message) {
     case WM_PAINT:
       DefWindowProc(window, message, wParam, lParam);
-      if (open.icon) DrawIcon(GetDC(window), open.iconAt.x, open.iconAt.y, open.icon);
+      if (state.open.icon) DrawIcon(GetDC(window), state.open.iconAt.x, state.open.iconAt.y, state.open.icon);
       return true;
     case WM_ERASEBKGND: {
       RECT all;
@@ -189,7 +196,7 @@ bool handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRES
       return true;
     case WM_COMMAND:
       if (HIWORD(wParam) != BN_CLICKED) return false;
-      open.result = std::int16_t(LOWORD(wParam));
+      state.open.result = std::int16_t(LOWORD(wParam));
       return true;
     case WM_CLOSE:
     case WM_SYSCOMMAND:
@@ -200,13 +207,14 @@ bool handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRES
 
 LRESULT alertProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (LRESULT result = 0; handleMessage(window, message, wParam, lParam, result)) return result;
-  return mainProcedure ? mainProcedure(window, message, wParam, lParam) : DefWindowProc(window, message, wParam, lParam);
+  return state.mainProcedure ? state.mainProcedure(window, message, wParam, lParam)
+                             : DefWindowProc(window, message, wParam, lParam);
 }
 
 }  // namespace
 
 std::int16_t show(std::int16_t iconKind, std::string_view text, std::int16_t defaultButton, std::string_view labels) {
-  if (open.window) return 0;  // one alert at a time
+  if (state.open.window) return 0;  // one alert at a time
   deliverEverythingWaiting();
   const AlertText parsedText = parseAlertText(text);
   const AlertLabels parsedLabels = parseAlertLabels(labels);
@@ -227,20 +235,21 @@ std::int16_t show(std::int16_t iconKind, std::string_view text, std::int16_t def
 
   HWND alert = makeAlert(layout, parsedText, parsedLabels, defaultButton);
   if (!alert) return 0;
-  open.icon = iconOf(iconKind);
-  open.iconAt = layout.icon;
-  open.buttonCount = sizes.buttonCount;
+  state.open.icon = iconOf(iconKind);
+  state.open.iconAt = layout.icon;
+  state.open.buttonCount = sizes.buttonCount;
   return runAlert(alert, defaultButton);
 }
 
 void registerClass(const WNDCLASS& mainClass) {
-  programInstance = mainClass.instance;
-  mainProcedure = mainClass.windowProc;
-  className = "Tonebell.Alert." + std::to_string(mainClass.instance);
+  state = State{};
+  state.programInstance = mainClass.instance;
+  state.mainProcedure = mainClass.windowProc;
+  state.className = "Tonebell.Alert." + std::to_string(mainClass.instance);
   WNDCLASS alertClass = mainClass;
   alertClass.style |= CS_SAVEBITS;
   alertClass.windowProc = alertProcedure;
-  alertClass.className = className.c_str();
+  alertClass.className = state.className.c_str();
   ClassRegistry::enter(alertClass);
 }
 

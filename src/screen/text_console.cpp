@@ -13,10 +13,15 @@ namespace {
 constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
 
-HWND window = nullptr;
-HDC surface = nullptr;
-std::int16_t x = 0;
-std::int16_t y = 0;
+// The console's window and where it prints next, made afresh by setUp.
+struct State {
+  HWND window = nullptr;
+  HDC surface = nullptr;
+  std::int16_t x = 0;
+  std::int16_t y = 0;
+};
+
+State state;
 
 struct Geometry {
   int width = 0;   // W
@@ -28,9 +33,9 @@ struct Geometry {
 
 Geometry measure() {
   RECT client;
-  GetClientRect(window, &client);
+  GetClientRect(state.window, &client);
   TEXTMETRIC tm;
-  GetTextMetrics(surface, &tm);
+  GetTextMetrics(state.surface, &tm);
   Geometry g;
   g.width = client.right;
   g.height = client.bottom;
@@ -42,8 +47,8 @@ Geometry measure() {
 
 void scroll(const Geometry& g) {
   const RECT area{0, 0, g.width, g.height};
-  ScrollWindow(window, 0, -g.line, &area, &area);
-  PatBlt(surface, 0, g.maxY, g.width, g.height - g.maxY, WHITENESS);
+  ScrollWindow(state.window, 0, -g.line, &area, &area);
+  PatBlt(state.surface, 0, g.maxY, g.width, g.height - g.maxY, WHITENESS);
 }
 
 void advanceAsCarriageReturn(const Geometry& g, int& px, int& py) {
@@ -52,13 +57,13 @@ void advanceAsCarriageReturn(const Geometry& g, int& px, int& py) {
   else py += g.line;
 }
 
-int widthOf(std::string_view run) { return LOWORD(GetTextExtent(surface, run.data(), int(run.size()))); }
+int widthOf(std::string_view run) { return LOWORD(GetTextExtent(state.surface, run.data(), int(run.size()))); }
 
 void drawRun(const Geometry& g, std::string_view run, int& px, int& py) {
   while (!run.empty()) {
     const int w = widthOf(run);
     if (px + w <= g.width) {
-      TextOut(surface, px, py, run.data(), int(run.size()));
+      TextOut(state.surface, px, py, run.data(), int(run.size()));
       px += w;
       return;
     }
@@ -67,7 +72,7 @@ void drawRun(const Geometry& g, std::string_view run, int& px, int& py) {
     // An area narrower than one character still takes a character per row,
     // so that the print ends.
     if (fits == 0 && px == 0) fits = 1;
-    TextOut(surface, px, py, run.data(), int(fits));
+    TextOut(state.surface, px, py, run.data(), int(fits));
     advanceAsCarriageReturn(g, px, py);
     run.remove_prefix(fits);
   }
@@ -76,27 +81,26 @@ void drawRun(const Geometry& g, std::string_view run, int& px, int& py) {
 }  // namespace
 
 void setUp(HWND w, HDC dc) {
-  window = w;
-  surface = dc;
-  SetTextColor(surface, RGB(0, 0, 0));
-  SetBkColor(surface, RGB(255, 255, 255));
-  SetBkMode(surface, OPAQUE);
+  state = State{w, dc};
+  SetTextColor(state.surface, RGB(0, 0, 0));
+  SetBkColor(state.surface, RGB(255, 255, 255));
+  SetBkMode(state.surface, OPAQUE);
   clear();
 }
 
 void clear() {
   RECT client;
-  GetClientRect(window, &client);
-  PatBlt(surface, 0, 0, client.right, client.bottom, WHITENESS);
-  x = 0;
-  y = 0;
+  GetClientRect(state.window, &client);
+  PatBlt(state.surface, 0, 0, client.right, client.bottom, WHITENESS);
+  state.x = 0;
+  state.y = 0;
 }
 
 void print(std::string_view text) {
   if (text.empty()) return;
   const Geometry g = measure();
-  int px = x;
-  int py = y;
+  int px = state.x;
+  int py = state.y;
   if (py > g.height - g.average) py = g.height - 2 * g.average;
   if (py < 0) py = 0;
   if (px > g.width - g.line) px = g.width - g.line;
@@ -113,9 +117,9 @@ void print(std::string_view text) {
   } else {
     drawRun(g, text, px, py);
   }
-  x = static_cast<std::int16_t>(px);
-  y = static_cast<std::int16_t>(py);
-  ValidateRect(window, nullptr);
+  state.x = static_cast<std::int16_t>(px);
+  state.y = static_cast<std::int16_t>(py);
+  ValidateRect(state.window, nullptr);
 }
 
 void printChar(int code) {
@@ -133,6 +137,6 @@ void endLine() {
   printChar(kLineFeed);
 }
 
-POINT printPosition() { return {x, y}; }
+POINT printPosition() { return {state.x, state.y}; }
 
 }  // namespace TextConsole
