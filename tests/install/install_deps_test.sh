@@ -138,14 +138,14 @@ for pair in run:package package:test test:fuzz; do
 done
 # make run builds the program and plays the demo on Xvfb with openbox into
 # PulseAudio (scripts/run-demo, scripts/demo-headless), and needs nothing
-# that only the tests, the package or the fuzzer use.
+# that only the tests, the benchmarks, the package or the fuzzer use.
 for package in g++ make cmake pkg-config librsvg2-bin libx11-dev libfluidsynth-dev libpulse-dev \
   libjack-jackd2-dev fonts-dejavu-core timgm6mb-soundfont xvfb openbox x11-utils xdotool pulseaudio \
   pulseaudio-utils imagemagick sox; do
   grep -qxF "$package" "$work/set-run" || fail "the run set lacks $package"
 done
-for package in libgtest-dev libxtst-dev jackd2 pipewire xfwm4 wmctrl fluidsynth timidity lintian \
-  appstream mandoc dpkg-dev clang; do
+for package in libgtest-dev libxtst-dev librtmidi-dev jackd2 pipewire xfwm4 wmctrl fluidsynth timidity \
+  lintian appstream mandoc dpkg-dev clang; do
   grep -qxF "$package" "$work/set-run" && fail "the run set installs $package"
 done
 for package in dpkg-dev file; do
