@@ -17,7 +17,7 @@ add_custom_command(OUTPUT ${svg_rgba}
 add_custom_target(tonebell_svg_icon_32 DEPENDS ${svg_rgba})
 add_dependencies(icons_test tonebell_svg_icon_32)
 target_compile_definitions(icons_test PRIVATE TONEBELL_SVG_ICON_RGBA="${svg_rgba}")
-gtest_discover_tests(icons_test DISCOVERY_TIMEOUT 30)
+gtest_discover_tests(icons_test DISCOVERY_TIMEOUT 30 NO_PRETTY_VALUES)
 
 add_test(NAME install.files
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/install_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})

@@ -8,7 +8,7 @@ set_target_properties(midi_play PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINA
 
 add_executable(midi_destination_test ${midi_dir}/midi_destination_test.cpp)
 target_link_libraries(midi_destination_test PRIVATE tonebell_midi_mapper GTest::gtest_main)
-gtest_discover_tests(midi_destination_test DISCOVERY_TIMEOUT 30 PROPERTIES LABELS tsan)
+gtest_discover_tests(midi_destination_test DISCOVERY_TIMEOUT 30 NO_PRETTY_VALUES PROPERTIES LABELS tsan)
 
 # A lossless MIDI recorder of JACK events, each with its frame time, for the
 # tests and the benchmarks (jack_midi_dump drops events in bursts); and a
@@ -31,14 +31,14 @@ set_tests_properties(real.midi_card_files_test PROPERTIES TIMEOUT 600)
 
 add_executable(midi_sounding_notes_test ${midi_dir}/midi_sounding_notes_test.cpp)
 target_link_libraries(midi_sounding_notes_test PRIVATE tonebell_midi_mapper GTest::gtest_main)
-gtest_discover_tests(midi_sounding_notes_test DISCOVERY_TIMEOUT 30 PROPERTIES LABELS tsan)
+gtest_discover_tests(midi_sounding_notes_test DISCOVERY_TIMEOUT 30 NO_PRETTY_VALUES PROPERTIES LABELS tsan)
 
 # The mapper's pure parts: the schedule of a cycle, the hand-over ring and
 # what the outputs' starts say.
 foreach(name cycle_schedule_test event_ring_test output_starts_test)
   add_executable(${name} ${midi_dir}/${name}.cpp)
   target_link_libraries(${name} PRIVATE tonebell_midi_mapper GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES LABELS tsan)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 NO_PRETTY_VALUES PROPERTIES LABELS tsan)
 endforeach()
 
 # The ThreadSanitizer pass (make tsan-test) runs the tests labelled tsan: the

@@ -287,6 +287,9 @@ struct FatalCase {
   std::string told;
 };
 
+// A case shows as its name, the same in every build, not as its bytes.
+void PrintTo(const FatalCase& c, std::ostream* out) { *out << c.name; }
+
 class CardFileFatalError : public CardPlaybackTest, public testing::WithParamInterface<FatalCase> {};
 
 TEST_P(CardFileFatalError, IsToldOnStderrBesideTheBox) {

@@ -21,6 +21,9 @@ struct FatalCase {
   int status;
 };
 
+// A case shows as its name, the same in every build, not as its bytes.
+void PrintTo(const FatalCase& c, std::ostream* out) { *out << c.name; }
+
 class FatalErrorBox : public testing::TestWithParam<FatalCase> {};
 
 TEST_P(FatalErrorBox, NamesTheCauseAndEndsWithTheNumber) {

@@ -9,7 +9,7 @@ foreach(source ${render_tests})
   get_filename_component(name ${source} NAME_WE)
   add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE tonebell_render_test_support GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 NO_PRETTY_VALUES)
 endforeach()
 
 # Prints a MIDI file's messages, for the test of the real program (real/render_test.sh).

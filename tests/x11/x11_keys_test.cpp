@@ -19,6 +19,9 @@ struct KeyCase {
   int character;
 };
 
+// A case shows as its name, the same in every build, not as its bytes.
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
+
 class KeyTable : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyTable, MeansWhatOurDesktopMeans) {

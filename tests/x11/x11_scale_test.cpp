@@ -16,6 +16,9 @@ struct ScaleCase {
   bool warned;
 };
 
+// A case shows as its name, the same in every build, not as its bytes.
+void PrintTo(const ScaleCase& c, std::ostream* out) { *out << c.name; }
+
 class ScaleTable : public ::testing::TestWithParam<ScaleCase> {};
 
 TEST_P(ScaleTable, FirstSettingThatIsAScaleWins) {
