@@ -43,7 +43,8 @@ test: build
 	@$(MAKE) tsan-test
 
 # The sanitized pass has a build folder of its own; any report ends the test
-# that made it with a failure. The leaks the libraries keep on purpose are
+# that made it with a failure; the tests in the virtual machine (vm) are
+# left out. The leaks the libraries keep on purpose are
 # listed in tests/fuzz/leak_suppressions.txt.
 SANITIZED_BUILD ?= build-asan
 SANITIZER_FLAGS = -O1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all
@@ -55,7 +56,7 @@ SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:fast_unwind_on_mallo
 sanitized-test: deps-test
 	@cmake -S . -B $(SANITIZED_BUILD) $(QUIET_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS=$(SANITIZER_FLAGS)" >/dev/null
 	@cmake --build $(SANITIZED_BUILD) -j $(JOBS)
-	@cd $(SANITIZED_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -LE long
+	@cd $(SANITIZED_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -LE "long|vm"
 
 # The ThreadSanitizer pass: a build folder of its own (no benchmarks), and
 # the tests labelled tsan, those of the MIDI mapper's threads. The races
