@@ -92,7 +92,7 @@ TEST(MidiDestination, NeverOurOwnNorOneThatRefusesSubscribers) {
   }
 }
 
-TEST(MidiDestination, ANamedPortByNumberOrName) {
+TEST(MidiDestination, ANamedPortByNumberNameOrPrefix) {
   const std::vector<SequencerPort> ports{timer, announce, midiThrough, timidity0, timidity1, tonebell, fluidSynth};
   struct Case {
     const char* client;
@@ -106,7 +106,12 @@ TEST(MidiDestination, ANamedPortByNumberOrName) {
       {"FLUID Synth (4321)", "Synth input port (4321:0)", "131:0"},
       {"131", "", "131:0"},
       {"Midi Through", "0", "14:0"},  // the user may choose what auto never does
-      {"timidity", "", "none"},       // names are exact
+      {"TiM", "", "128:0"},           // a name's beginning, as aconnect takes it
+      {"FLUID", "0", "131:0"},
+      {"Midi", "", "14:0"},           // the first client whose name begins so
+      {"timidity", "", "none"},       // names keep their case
+      {"TiMidity port 1", "", "none"},  // a port's name is no client's
+      {"Tone", "", "none"},           // nor our own
       {"TiMidity", "7", "none"},
       {"0", "1", "none"},             // the announce port takes no notes
       {"Tonebell", "", "none"},       // not to ourselves

@@ -27,6 +27,16 @@ bool neverTaken(const SequencerPort& port, int ownClient) {
          port.clientName.starts_with("PipeWire-");
 }
 
+// As alsa-lib's snd_seq_parse_address reads a client, so that aconnect and
+// aplaymidi -p name the same one: a number, or else the first client in
+// the sequencer's order whose name begins with the text.
+std::optional<int> namedClient(const std::vector<SequencerPort>& ports, const std::string& client) {
+  if (isNumber(client)) return std::stoi(client);
+  for (const SequencerPort& p : ports)
+    if (p.clientName.starts_with(client)) return p.client;
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool takesNotes(const SequencerPort& port) {
@@ -44,9 +54,11 @@ std::optional<std::size_t> automaticDestination(const std::vector<SequencerPort>
 
 std::optional<std::size_t> namedDestination(const std::vector<SequencerPort>& ports, const std::string& client,
                                             const std::string& port, int ownClient) {
+  const std::optional<int> number = namedClient(ports, client);
+  if (!number || *number == ownClient) return std::nullopt;
   for (std::size_t i = 0; i < ports.size(); ++i) {
     const SequencerPort& p = ports[i];
-    if (p.client == ownClient || !takesNotes(p) || !names(client, p.client, p.clientName)) continue;
+    if (p.client != *number || !takesNotes(p)) continue;
     if (port.empty() || names(port, p.port, p.portName)) return i;
   }
   return std::nullopt;

@@ -27,8 +27,9 @@ bool takesNotes(const SequencerPort& port);
 // The first port, in the sequencer's order, that makes sound.
 std::optional<std::size_t> automaticDestination(const std::vector<SequencerPort>& ports, int ownClient);
 
-// The port the user named: client and port by number or by exact name; with
-// no port, the client's first that takes notes.
+// The port the user named, as aconnect names it: the client by number, or
+// by its name or the name's beginning (the first such client); the port by
+// number or exact name, and with none the client's first that takes notes.
 std::optional<std::size_t> namedDestination(const std::vector<SequencerPort>& ports, const std::string& client,
                                             const std::string& port, int ownClient);
 
