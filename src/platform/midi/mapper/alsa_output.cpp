@@ -4,11 +4,18 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
+
+#include "platform/clock.h"
+
 namespace platform {
 namespace {
 
 const char* const clientName = "Tonebell";
 const char* const portName = "Tonebell";
+// The JACK output's lead at its usual period (1024 frames at 48 kHz) and
+// margin: room for a sending thread that wakes late.
+constexpr std::int64_t leadMicros = 23000;
 
 }  // namespace
 
@@ -31,6 +38,7 @@ bool AlsaOutput::open() {
     return false;
   }
   snd_seq_connect_from(seq_, port_, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE);
+  startQueue();
   up_.store(true, std::memory_order_release);
   countSubscribers();
   return true;
@@ -90,8 +98,30 @@ void AlsaOutput::stopWatching() {
   [[maybe_unused]] const ssize_t written = write(stopFd_, &one, sizeof one);
 }
 
+// Without a queue (the kernel's are all taken) every event goes at once.
+void AlsaOutput::startQueue() {
+  queue_ = snd_seq_alloc_named_queue(seq_, clientName);
+  if (queue_ < 0) {
+    scheduling_ = false;
+    return;
+  }
+  snd_seq_start_queue(seq_, queue_, nullptr);
+  snd_seq_drain_output(seq_);
+  snd_seq_queue_status_t* status;
+  snd_seq_queue_status_alloca(&status);
+  snd_seq_get_queue_status(seq_, queue_, status);
+  const snd_seq_real_time_t* now = snd_seq_queue_status_get_real_time(status);
+  queueOrigin_ = std::int64_t(clockMicros()) - (std::int64_t(now->tv_sec) * 1000000 + now->tv_nsec / 1000);
+}
+
 void AlsaOutput::close() {
   up_.store(false);
+  if (seq_ && queue_ >= 0) {
+    snd_seq_stop_queue(seq_, queue_, nullptr);
+    snd_seq_drain_output(seq_);
+    snd_seq_free_queue(seq_, queue_);
+  }
+  queue_ = -1;
   if (encoder_) snd_midi_event_free(encoder_);
   encoder_ = nullptr;
   if (seq_) snd_seq_close(seq_);
@@ -100,18 +130,44 @@ void AlsaOutput::close() {
   stopFd_ = -1;
 }
 
+bool AlsaOutput::encode(const std::uint8_t* bytes, std::size_t count, snd_seq_event_t& event) {
+  snd_seq_ev_clear(&event);
+  snd_midi_event_reset_encode(encoder_);
+  if (snd_midi_event_encode(encoder_, bytes, long(count), &event) <= 0 || event.type == SND_SEQ_EVENT_NONE) return false;
+  event.source.port = std::uint8_t(port_);
+  snd_seq_ev_set_subs(&event);
+  return true;
+}
+
 // The kernel's write of a fixed-size event takes no buffer of the handle's,
 // so it may come from another thread than the watcher's reads.
 void AlsaOutput::send(const std::uint8_t* bytes, std::size_t count) {
-  if (!up()) return;
   snd_seq_event_t event;
-  snd_seq_ev_clear(&event);
-  snd_midi_event_reset_encode(encoder_);
-  if (snd_midi_event_encode(encoder_, bytes, long(count), &event) <= 0 || event.type == SND_SEQ_EVENT_NONE) return;
-  event.source.port = std::uint8_t(port_);
-  snd_seq_ev_set_subs(&event);
+  if (!up() || !encode(bytes, count, event)) return;
   snd_seq_ev_set_direct(&event);
   snd_seq_event_output_direct(seq_, &event);
+}
+
+void AlsaOutput::send(const std::uint8_t* bytes, std::size_t count, std::uint64_t atMicros) {
+  if (!scheduling_) return send(bytes, count);
+  snd_seq_event_t event;
+  if (!up() || !encode(bytes, count, event)) return;
+  // The kernel keeps events of one moment in the order they came.
+  lastDue_ = std::max(lastDue_, std::int64_t(atMicros) + leadMicros - queueOrigin_);
+  snd_seq_real_time_t due{unsigned(lastDue_ / 1000000), unsigned(lastDue_ % 1000000 * 1000)};
+  snd_seq_ev_schedule_real(&event, std::uint8_t(queue_), 0, &due);
+  snd_seq_event_output_direct(seq_, &event);
+}
+
+void AlsaOutput::endScheduling() {
+  if (!scheduling_) return;
+  scheduling_ = false;
+  if (!up()) return;
+  snd_seq_remove_events_t* remove;
+  snd_seq_remove_events_alloca(&remove);
+  snd_seq_remove_events_set_condition(remove, SND_SEQ_REMOVE_OUTPUT);
+  snd_seq_remove_events_set_queue(remove, queue_);
+  snd_seq_remove_events(seq_, remove);
 }
 
 void AlsaOutput::countSubscribers() {

@@ -1,7 +1,10 @@
 #pragma once
 // Our client on the ALSA sequencer: "Tonebell" with one output port that
 // anyone may subscribe to (aconnect, a patchbay), for as long as it is open.
-// Events go out directly: the kernel hands them to the subscribers at once.
+// Each event is scheduled on a real-time queue of our own at its moment on
+// the platform's clock plus a lead, so that a late sending thread moves no
+// note; the kernel keeps them in order. Once the program ends, what is
+// still queued is dropped and the closing messages go out at once.
 // The port also takes the sequencer's announcements (no one can subscribe
 // to write to it), which tell when its subscriptions change.
 
@@ -38,10 +41,17 @@ class AlsaOutput {
   // From any thread, never waiting.
   bool up() const { return up_.load(std::memory_order_acquire); }
   bool connected() const { return connected_.load(); }
+  // At once, ahead of nothing still queued (the closing messages).
   void send(const std::uint8_t* bytes, std::size_t count);
+  // At atMicros (clockMicros) plus the lead; never before the one before.
+  void send(const std::uint8_t* bytes, std::size_t count, std::uint64_t atMicros);
+  // Drops what is queued; every send after it goes out at once.
+  void endScheduling();
 
  private:
   void countSubscribers();
+  void startQueue();
+  bool encode(const std::uint8_t* bytes, std::size_t count, snd_seq_event_t& event);
 
   Changed changed_;
   void* context_;
@@ -50,6 +60,10 @@ class AlsaOutput {
   int client_ = -1;
   int port_ = -1;
   int stopFd_ = -1;
+  int queue_ = -1;
+  std::int64_t queueOrigin_ = 0;  // clockMicros at the queue's time 0
+  std::int64_t lastDue_ = 0;      // the sending thread's
+  bool scheduling_ = true;        // the sending thread's
   std::atomic<bool> up_{false};
   std::atomic<bool> connected_{false};
 };
