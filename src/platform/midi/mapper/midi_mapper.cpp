@@ -74,7 +74,7 @@ class Session {
   void send(const std::uint8_t* bytes, std::size_t count, std::uint64_t atMicros) {
     sounding_.note(bytes, count);
     jack_.send(bytes, count, atMicros);
-    alsa_.send(bytes, count);
+    alsa_.send(bytes, count, atMicros);
     if (choice_.kind == Kind::Synth || (choice_.kind != Kind::None && !routed_.load())) {
       synth_.play(bytes, count);
       if (PulseOutput* pulse = pulse_.load()) pulse->wake();
@@ -84,8 +84,10 @@ class Session {
   void setVolume(std::uint16_t left, std::uint16_t right) { synth_.setVolume(left, right); }
 
   // The note-off of a note still sounding and All Notes Off go first, and
-  // reach the ports before they close.
+  // reach the ports before they close: on ALSA at once, ahead of nothing
+  // (what its queue still held is dropped); on JACK in the next cycles.
   void turnNotesOff() {
+    alsa_.endScheduling();
     for (const auto& message : sounding_.takeClosingMessages()) send(message.data(), message.size(), clockMicros());
     jack_.drain(drainBound);
   }
