@@ -66,6 +66,8 @@ bool JackOutput::open() {
   queue_.clear();
   served_ = {};
   serverClock_ = {};
+  // Relaxed: a value of its own; the first cycle is due from now.
+  lastCycle_.store(monotonicNow(), std::memory_order_relaxed);
   if (jack_activate(client_) != 0) {
     closeClient();
     return false;
@@ -214,33 +216,26 @@ void JackOutput::send(const std::uint8_t* bytes, std::size_t count, std::uint64_
   queue_.push(event);  // a full ring (a stalled server) costs the note
 }
 
+bool JackOutput::stalled() const {
+  if (!up()) return false;
+  // Relaxed: values of their own.
+  const auto silence = std::uint64_t(monotonicNow() - lastCycle_.load(std::memory_order_relaxed));
+  return silence > 2 * latency_.load(std::memory_order_relaxed) + 50000;
+}
+
+// The end does not wait on a stalled server.
 void JackOutput::drain(std::chrono::milliseconds bound) {
   if (!connected()) return;
-  using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + bound;
-  // A server that runs no cycle for two periods and more is stalled (a
-  // stopped server, a frozen machine): the end does not wait on it.
-  // Relaxed: a value of its own.
-  const auto stall = std::chrono::microseconds(2 * latency_.load(std::memory_order_relaxed) + 50000);
-  // Acquire: pairs with process's count.
-  unsigned seen = cycles_.load(std::memory_order_acquire);
-  auto lastCycle = Clock::now();
+  const auto deadline = std::chrono::steady_clock::now() + bound;
   auto waitFor = [&](auto done) {
-    while (up() && !done()) {
-      const auto now = Clock::now();
-      if (const unsigned count = cycles_.load(std::memory_order_acquire); count != seen) {
-        seen = count;
-        lastCycle = now;
-      }
-      if (now >= deadline || now - lastCycle > stall) return;
+    while (up() && !done() && !stalled() && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
   };
   waitFor([&] { return queue_.empty(); });
   // The cycle that wrote the last event is read by its destinations
-  // within the cycle after.
-  const unsigned emptied = cycles_.load(std::memory_order_acquire);
-  waitFor([&] { return cycles_.load(std::memory_order_acquire) - emptied >= 2; });
+  // within the cycle after. Acquire: pairs with process's count.
+  const unsigned seen = cycles_.load(std::memory_order_acquire);
+  waitFor([&] { return cycles_.load(std::memory_order_acquire) - seen >= 2; });
 }
 
 // A client the server woke late, or that finished after the next cycle had
@@ -255,6 +250,8 @@ int JackOutput::process(jack_nframes_t frames, void* self) {
   }
   if (output->writeMidi(times)) output->writeAudio(frames);
   output->served_ = {true, jack_last_frame_time(output->client_)};
+  // Relaxed: a value of its own.
+  output->lastCycle_.store(monotonicNow(), std::memory_order_relaxed);
   // Release: drain, seeing the count, sees this cycle's taking done.
   output->cycles_.fetch_add(1, std::memory_order_release);
   return 0;

@@ -63,6 +63,9 @@ class JackOutput {
   // From any thread, never waiting on the server.
   bool up() const;
   bool connected() const;
+  // Open, and no cycle for two periods and more: a stopped server, a frozen
+  // machine, or PipeWire's graph resting while nothing is linked.
+  bool stalled() const;
   void send(const std::uint8_t* bytes, std::size_t count, std::uint64_t atMicros);
   // Until everything sent has left the port, or the bound.
   void drain(std::chrono::milliseconds bound);
@@ -104,6 +107,7 @@ class JackOutput {
   std::atomic<bool> audible_{false};     // the audio ports are there to render into
   std::atomic<std::uint64_t> latency_{0};  // microseconds
   std::atomic<unsigned> cycles_{0};
+  std::atomic<std::int64_t> lastCycle_{0};  // monotonic microseconds of the last cycle's start
   std::atomic<bool> active_{false};
   std::atomic<bool> gone_{false};
   std::atomic<bool> stopping_{false};

@@ -35,7 +35,12 @@ using std::chrono::milliseconds;
 
 constexpr milliseconds pulseAnswer{2000};  // a stalled server is not waited for longer
 constexpr milliseconds drainBound{1000};
-constexpr milliseconds closeBound{500};
+// A client that ends while its server still registers it (a close cut
+// short in the middle of jack_client_open) can keep the server from taking
+// the next client of that name: a server that answers is given time; a
+// stalled one is not waited for.
+constexpr milliseconds closeBound{2000};
+constexpr milliseconds stalledCloseBound{500};
 constexpr milliseconds jackRetry{1000};
 
 // The end signals are the program's thread's to take, in its waits: a
@@ -82,6 +87,8 @@ class Session {
   }
 
   void setVolume(std::uint16_t left, std::uint16_t right) { synth_.setVolume(left, right); }
+
+  bool jackStalled() const { return jack_.stalled(); }
 
   // The note-off of a note still sounding and All Notes Off go first, and
   // reach the ports before they close: on ALSA at once, ahead of nothing
@@ -292,6 +299,7 @@ class MidiMapper : public MidiDevice {
     session_ = nullptr;
     session->end();
     session->turnNotesOff();
+    const milliseconds bound = session->jackStalled() ? stalledCloseBound : closeBound;
     std::promise<void> closed;
     std::future<void> done = closed.get_future();
     startWorker([session, closed = std::move(closed)]() mutable {
@@ -299,7 +307,7 @@ class MidiMapper : public MidiDevice {
       delete session;
       closed.set_value();
     }).detach();
-    done.wait_for(closeBound);
+    done.wait_for(bound);
   }
 
  private:
