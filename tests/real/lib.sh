@@ -18,6 +18,7 @@
 #   wait_for COMMAND...    until it succeeds, at most 60 s
 #   wait_alive PID COMMAND...   the same, failing at once when PID has ended
 #   await_end PID [S]      until PID ends, at most 30 s; sets status and took
+#   catches_term PID       whether PID has its SIGTERM handler yet
 #   start_program [bare], wait_exit   the program ($tonebell) in the current folder
 #   text_ink, tune_playing, tune_over   what its console shows
 #
@@ -55,6 +56,14 @@ alive() {
   _st=${_st##*) }
   [ "${_st%% *}" != Z ]
 }
+# Whether the process $1 has a handler for SIGTERM (bit 15 of SigCgt): from
+# then on an end signal is the program's to take; before it, while the
+# loader works, a signal ends it as any other process.
+catches_term() {
+  _mask=$(sed -n 's/^SigCgt:\t*//p' "/proc/$1/status" 2>/dev/null)
+  [ -n "$_mask" ] && [ $((0x${_mask#????????} & 0x4000)) -ne 0 ]
+}
+
 # The start time of the process $1 (clock ticks since boot), which tells it
 # from a later process given the same pid.
 started_at() {

@@ -14,14 +14,6 @@ start_jack 64
 in_tune_folder "abcdefghijklmnopqrstuvwxyz"
 start_recorder recorder "$work/start.txt"
 
-# Whether the process $1 has a handler for SIGTERM (bit 15 of SigCgt): from
-# then on it is the program's to take. Before it, during the loader's work,
-# a signal ends it as any other process.
-catches_term() {
-  _mask=$(sed -n 's/^SigCgt:\t*//p' "/proc/$1/status" 2>/dev/null)
-  [ -n "$_mask" ] && [ $((0x${_mask#????????} & 0x4000)) -ne 0 ]
-}
-
 echo "--- SIGTERM during the start-up"
 ended=0
 run=0
