@@ -4,8 +4,9 @@
 #   start_alsa_recorder NAME FILE   tests/vm/alsa_recorder as client NAME,
 #                          port 0 "input", writing FILE; sets recorder_pid
 #                          (stop_recorder ends it)
-#   start_fluidsynth       FluidSynth's sequencer port, playing on PulseAudio;
-#                          sets fluid (its client number)
+#   start_fluidsynth [SINK]   FluidSynth's sequencer port, playing on
+#                          PulseAudio's default sink or SINK; sets fluid (its
+#                          client number)
 #   client_number NAME     the number of the client named NAME exactly
 #   connections CLIENT     what CLIENT's ports send to, "14:0" one a line
 
@@ -23,7 +24,8 @@ client_number() {
 }
 
 start_fluidsynth() {
-  fluidsynth -is -a pulseaudio -m alsa_seq /usr/share/sounds/sf2/TimGM6mb.sf2 >"$work/fluidsynth.log" 2>&1 &
+  fluidsynth -is -a pulseaudio -o audio.pulseaudio.device="${1:-default}" -m alsa_seq \
+    /usr/share/sounds/sf2/TimGM6mb.sf2 >"$work/fluidsynth.log" 2>&1 &
   fluid_pid=$!
   track $fluid_pid
   wait_alive $fluid_pid fluid_up || { cat "$work/fluidsynth.log" >&2; return 1; }
