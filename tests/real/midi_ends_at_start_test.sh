@@ -42,13 +42,7 @@ echo "--- an end while jackd is stopped"
 start_recorder recorder "$work/stalled.txt"
 fast=0
 for run in 1 2 3 4 5 6 7 8 9 10; do
-  export TONEBELL_OUTPUT=jack:recorder:input
-  start_program || { cat "$work/tonebell.log"; exit 1; }
-  unset TONEBELL_OUTPUT
-  xdotool key alt+g
-  sleep 0.3
-  xdotool key l
-  eventually '[ "$(recorded "$work/stalled.txt" | grep -c "^90 ")" -ge 1 ]' || true
+  play_into jack:recorder:input "$work/stalled.txt" 1 || exit 1
   kill -STOP "$jack_pid"
   kill -TERM "$program"
   await_end "$program" 10

@@ -10,6 +10,10 @@
 #   messages FILE              a recording's messages on one line, each ended by ";"
 #   quit_by_menu               Général, Fin; sets status (wait_exit)
 #   quit_quietly               the same, checked: status 0, the time it took, nothing printed
+#   play_into DEST FILE N      the program started with TONEBELL_OUTPUT=DEST, a Lecture,
+#                              until the recording FILE has N note-ons (10 s at most)
+#   signal_during_note SIGNAL DEST FILE   play_into, then SIGNAL: checks status 0 and
+#                              that the last messages are the note-off and All Notes Off
 
 . "$(dirname "$0")/lib.sh"
 
@@ -72,4 +76,26 @@ quit_quietly() {
   quit_by_menu
   check "Fin ends the program with status 0 (status $status, after $(since "$_qq_start"))" '[ "$status" = 0 ]'
   check "it printed nothing" '[ ! -s "$work/tonebell.log" ]'
+}
+
+play_into() {
+  export TONEBELL_OUTPUT="$1"
+  start_program || { cat "$work/tonebell.log"; unset TONEBELL_OUTPUT; return 1; }
+  unset TONEBELL_OUTPUT
+  xdotool key alt+g
+  sleep 0.3
+  xdotool key l
+  eventually "[ \"\$(recorded '$2' | grep -c '^90 ')\" -ge $3 ]" || true
+}
+
+# The recorder of FILE is stopped afterwards (recorder_pid).
+signal_during_note() {
+  play_into "$2" "$3" 3 || exit 1
+  kill -"$1" "$program"
+  wait_exit
+  check "SIG$1 ends the program with status 0 (status $status)" '[ "$status" = 0 ]'
+  stop_recorder "$recorder_pid" || true
+  _last_on=$(recorded "$3" | grep "^90 " | tail -n 1 | cut -d' ' -f2)
+  check "SIG$1: the last messages are the note-off of note $_last_on and All Notes Off" \
+    "[ \"\$(recorded '$3' | tail -n 2 | tr '\n' ';')\" = '80 $_last_on 00;b0 7b 00;' ]"
 }

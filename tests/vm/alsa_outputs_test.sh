@@ -118,19 +118,6 @@ check "alsa:nosuch: status 2 (status $status), and says why" '[ "$status" = 2 ] 
 for signal in TERM INT; do
   echo "--- SIG$signal during a note"
   start_alsa_recorder "ends$signal" "$work/$signal.txt"
-  export TONEBELL_OUTPUT="alsa:ends$signal"
-  start_program || cat "$work/tonebell.log"
-  unset TONEBELL_OUTPUT
-  xdotool key alt+g
-  sleep 0.3
-  xdotool key l
-  eventually '[ "$(recorded "$work/$signal.txt" | grep -c "^90 ")" -ge 3 ]' || true
-  kill -"$signal" "$program"
-  wait_exit
-  check "SIG$signal ends the program with status 0 (status $status)" '[ "$status" = 0 ]'
-  stop_recorder "$recorder_pid" || true
-  last_on=$(recorded "$work/$signal.txt" | grep "^90 " | tail -n 1 | cut -d' ' -f2)
-  check "SIG$signal: the last messages are the note-off of note $last_on and All Notes Off" \
-    '[ "$(recorded "$work/$signal.txt" | tail -n 2 | tr "\n" ";")" = "80 $last_on 00;b0 7b 00;" ]'
+  signal_during_note "$signal" "alsa:ends$signal" "$work/$signal.txt"
 done
 finish
