@@ -4,8 +4,6 @@
 #include <cstdint>
 
 #include "platform/midi/mapper/quiet.h"
-#include "platform/midi/mapper/synth_gain.h"
-#include "platform/midi/mapper/synth_sound.h"
 #include "render/quoted.h"
 
 namespace {
@@ -37,11 +35,6 @@ void putHeader(unsigned char* out, std::uint32_t sampleBytes) {
 
 }  // namespace
 
-WavRenderer::~WavRenderer() {
-  if (synth_) delete_fluid_synth(synth_);
-  if (settings_) delete_fluid_settings(settings_);
-}
-
 bool WavRenderer::fail(const std::string& what) {
   if (error_.empty()) error_ = what;
   return false;
@@ -49,18 +42,11 @@ bool WavRenderer::fail(const std::string& what) {
 
 bool WavRenderer::start() {
   platform::silenceSoundLibraries();
-  const std::string font = platform::firstSoundFont();
-  if (font.empty()) return fail("no General MIDI SoundFont is installed (such as timgm6mb-soundfont)");
-  settings_ = new_fluid_settings();
-  if (!settings_) return fail("the synthesizer cannot start");
-  fluid_settings_setnum(settings_, "synth.sample-rate", kSampleRate);
-  fluid_settings_setint(settings_, "synth.lock-memory", 0);
-  platform::setSynthEffects(settings_);
-  synth_ = new_fluid_synth(settings_);
-  if (!synth_) return fail("the synthesizer cannot start");
-  if (fluid_synth_sfload(synth_, font.c_str(), 1) == FLUID_FAILED) return fail("cannot load the SoundFont " + quoted(font));
-  // The program always sets its MIDI output to full volume.
-  fluid_synth_set_gain(synth_, static_cast<float>(platform::loudestCleanGain(font)));
+  if (!synth_.load(kSampleRate)) {
+    if (synth_.soundFont().empty()) return fail("no General MIDI SoundFont is installed (such as timgm6mb-soundfont)");
+    if (!synth_.synth()) return fail("the synthesizer cannot start");
+    return fail("cannot load the SoundFont " + quoted(synth_.soundFont()));
+  }
   unsigned char header[kHeaderBytes];
   putHeader(header, 0);
   return file_.write(header, sizeof header);
@@ -71,7 +57,7 @@ bool WavRenderer::renderUntil(std::uint64_t frame) {
   unsigned char bytes[kBlockFrames * kFrameBytes];
   while (frames_ < frame) {
     const int count = static_cast<int>(std::min<std::uint64_t>(kBlockFrames, frame - frames_));
-    fluid_synth_write_s16(synth_, count, samples, 0, int(kChannels), samples, 1, int(kChannels));
+    synth_.renderS16(samples, count);
     for (int i = 0; i < count * int(kChannels); ++i) {
       putLittleEndian(bytes + 2 * i, static_cast<std::uint16_t>(samples[i]), 2);
     }
@@ -84,12 +70,9 @@ bool WavRenderer::renderUntil(std::uint64_t frame) {
 bool WavRenderer::add(std::uint64_t millis, const MidiShortMessage& message) {
   if (frameOf(millis + kTailMillis) > kMostFrames) return fail("the tune is too long for a WAV file");
   if (!renderUntil(frameOf(millis))) return false;
-  const int channel = message.status & 0x0F;
-  switch (message.status & 0xF0) {
-    case 0xC0: fluid_synth_program_change(synth_, channel, message.data1); break;
-    case 0x90: fluid_synth_noteon(synth_, channel, message.data1, message.data2); break;
-    case 0x80: fluid_synth_noteoff(synth_, channel, message.data1); break;
-  }
+  const std::uint8_t bytes[3] = {std::uint8_t(message.status & 0xFF), std::uint8_t(message.data1 & 0x7F),
+                                 std::uint8_t(message.data2 & 0x7F)};
+  synth_.play(bytes, sizeof bytes);
   return true;
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 // The tune as the built-in synthesizer plays it, rendered offline into a WAV
-// file: 44.1 kHz, 16 bits, stereo, with the SoundFont, effects and full-volume
-// gain of the live synthesizer. After the last note's release, the file goes
-// on for the bell to ring out.
+// file: 44.1 kHz, 16 bits, stereo, by the live synthesizer itself at full
+// volume. After the last note's release, the file goes on for the bell to
+// ring out.
 
-#include <fluidsynth.h>
-
+#include "platform/midi/mapper/synth.h"
 #include "render/output_file.h"
 #include "render/tune_writer.h"
 
@@ -15,7 +14,7 @@ class WavRenderer : public TuneWriter {
   static constexpr std::uint32_t kTailMillis = 4000;
 
   explicit WavRenderer(OutputFile& file) : file_(file) {}
-  ~WavRenderer() override;
+  ~WavRenderer() override = default;
   WavRenderer(const WavRenderer&) = delete;
   WavRenderer& operator=(const WavRenderer&) = delete;
 
@@ -32,8 +31,7 @@ class WavRenderer : public TuneWriter {
   bool fail(const std::string& what);
 
   OutputFile& file_;
-  fluid_settings_t* settings_ = nullptr;
-  fluid_synth_t* synth_ = nullptr;
+  platform::Synth synth_;
   std::uint64_t frames_ = 0;  // rendered so far
   std::string error_;
 };

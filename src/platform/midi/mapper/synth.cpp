@@ -1,6 +1,7 @@
 #include "platform/midi/mapper/synth.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/midi/mapper/synth_gain.h"
 #include "platform/midi/mapper/synth_sound.h"
@@ -26,7 +27,8 @@ Synth::~Synth() {
 }
 
 bool Synth::load(double sampleRate) {
-  const std::string font = firstSoundFont();
+  soundFont_ = firstSoundFont();
+  const std::string& font = soundFont_;
   if (font.empty()) return false;
   settings_ = new_fluid_settings();
   if (!settings_) return false;
@@ -83,6 +85,18 @@ void Synth::render(float* left, float* right, int frames) {
 void Synth::renderInterleaved(float* frames, int count) {
   fluid_synth_write_float(synth_, count, frames, 0, 2, frames, 1, 2);
   heard(sounds(frames, 2 * count), count);
+}
+
+void Synth::renderS16(std::int16_t* frames, int count) {
+  constexpr int blockFrames = 512;
+  float block[2 * blockFrames];
+  for (int done = 0; done < count;) {
+    const int n = std::min(blockFrames, count - done);
+    renderInterleaved(block, n);
+    for (int i = 0; i < 2 * n; ++i)
+      frames[2 * done + i] = std::int16_t(std::lrint(std::clamp(block[i], -1.0f, 1.0f) * 32767.0f));
+    done += n;
+  }
 }
 
 // Counts the frames rendered since the last sound.

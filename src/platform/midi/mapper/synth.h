@@ -1,6 +1,7 @@
 #pragma once
 // The built-in synthesizer: FluidSynth with the General MIDI SoundFont,
-// rendered by whichever audio output pulls from it (audio_output.h).
+// rendered by whichever audio output pulls from it (audio_output.h), or by
+// the tune's renderer into a WAV file, so that both sound alike.
 // Messages act at once, from any thread (FluidSynth locks its own state).
 
 #include <atomic>
@@ -20,8 +21,11 @@ class Synth {
   Synth& operator=(const Synth&) = delete;
 
   // Makes the synthesizer at the output's rate and loads the SoundFont,
-  // which takes a while for a large one: on a worker. false: no SoundFont.
+  // which takes a while for a large one: on a worker. false: no SoundFont
+  // (soundFont() empty), no synthesizer (synth() null) or a SoundFont that
+  // does not load.
   bool load(double sampleRate);
+  const std::string& soundFont() const { return soundFont_; }
   bool loaded() const { return loaded_.load(std::memory_order_acquire); }
 
   void play(const std::uint8_t* bytes, std::size_t count);  // nothing before load
@@ -33,6 +37,8 @@ class Synth {
   // On the audio thread, frames of left and right, or interleaved.
   void render(float* left, float* right, int frames);
   void renderInterleaved(float* frames, int count);
+  // Interleaved 16-bit frames, for a file.
+  void renderS16(std::int16_t* frames, int count);
   // On the audio thread, before each block: false once nothing has been
   // played and the rendered sound has stayed silent for a few seconds, so
   // that the output may write silence (or pause) without waking the
@@ -49,6 +55,7 @@ class Synth {
 
   fluid_settings_t* settings_ = nullptr;
   fluid_synth_t* synth_ = nullptr;
+  std::string soundFont_;
   double fullGain_ = 0.2;
   std::atomic<std::uint16_t> volume_{0xFFFF};
   std::atomic<bool> loaded_{false};
