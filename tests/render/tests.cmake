@@ -9,7 +9,13 @@ foreach(source ${render_tests})
   get_filename_component(name ${source} NAME_WE)
   add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE tonebell_render_test_support GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 NO_PRETTY_VALUES)
+  if(name STREQUAL bench_tune_wav_test)
+    # A 10-minute render: the sanitized pass leaves it out, as it does the long tunes.
+    target_compile_definitions(${name} PRIVATE TONEBELL_BENCH_TUNE="${PROJECT_SOURCE_DIR}/bench/tune/tonebell.txt")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 NO_PRETTY_VALUES PROPERTIES LABELS long)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 NO_PRETTY_VALUES)
+  endif()
 endforeach()
 
 # Prints a MIDI file's messages, for the test of the real program (real/render_test.sh).

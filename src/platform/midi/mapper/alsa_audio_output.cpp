@@ -3,6 +3,16 @@
 #include "platform/midi/mapper/synth.h"
 
 namespace platform {
+namespace {
+
+// Through the synthesizer's own render, so that its limiter holds here too.
+int renderInto(void* synth, int frames, int, float*[], int outputs, float* out[]) {
+  if (outputs < 2) return FLUID_FAILED;
+  static_cast<Synth*>(synth)->render(out[0], out[1], frames);
+  return FLUID_OK;
+}
+
+}  // namespace
 
 bool AlsaAudioOutput::open(Synth& synth) {
   fluid_settings_t* settings = synth.settings();
@@ -11,7 +21,7 @@ bool AlsaAudioOutput::open(Synth& synth) {
   // Each period wakes the driver's thread: 512 frames (11 ms) cost little,
   // and a note still sounds well within 50 ms of its message.
   fluid_settings_setint(settings, "audio.period-size", 512);
-  driver_ = new_fluid_audio_driver(settings, synth.synth());
+  driver_ = new_fluid_audio_driver2(settings, renderInto, &synth);
   return driver_ != nullptr;
 }
 

@@ -39,6 +39,7 @@ bool Synth::load(double sampleRate) {
   if (!synth_ || fluid_synth_sfload(synth_, font.c_str(), 1) == FLUID_FAILED) return false;
   fullGain_ = loudestCleanGain(font);
   sampleRate_ = sampleRate;
+  limiter_.setSampleRate(sampleRate);
   applyVolume();
   loaded_.store(true, std::memory_order_release);
   return true;
@@ -79,11 +80,13 @@ void Synth::applyVolume() { fluid_synth_set_gain(synth_, float(fullGain_ * volum
 
 void Synth::render(float* left, float* right, int frames) {
   fluid_synth_write_float(synth_, frames, left, 0, 1, right, 0, 1);
+  limiter_.apply(left, right, frames, 1);
   heard(sounds(left, frames) || sounds(right, frames), frames);
 }
 
 void Synth::renderInterleaved(float* frames, int count) {
   fluid_synth_write_float(synth_, count, frames, 0, 2, frames, 1, 2);
+  limiter_.apply(frames, frames + 1, count, 2);
   heard(sounds(frames, 2 * count), count);
 }
 

@@ -11,6 +11,8 @@
 
 #include <fluidsynth.h>
 
+#include "platform/midi/mapper/synth_limiter.h"
+
 namespace platform {
 
 class Synth {
@@ -34,7 +36,8 @@ class Synth {
   // SoundFont clips. Kept until the load when it comes first.
   void setVolume(std::uint16_t left, std::uint16_t right);
 
-  // On the audio thread, frames of left and right, or interleaved.
+  // On the audio thread, frames of left and right, or interleaved; never
+  // at full scale (synth_limiter.h).
   void render(float* left, float* right, int frames);
   void renderInterleaved(float* frames, int count);
   // Interleaved 16-bit frames, for a file.
@@ -63,6 +66,7 @@ class Synth {
   double sampleRate_ = 48000;
   void heard(bool sound, int frames);  // the audio thread's
   long quietFrames_ = 0;               // the audio thread's
+  SynthLimiter limiter_;               // the audio thread's
 };
 
 }  // namespace platform
