@@ -74,11 +74,13 @@ Pixel PixelFormat::toArgb(unsigned long value) const {
          unscale(value, blueMask);
 }
 
-std::int64_t monotonicMillis() {
+std::int64_t monotonicMicros() {
   timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
-  return std::int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+  return std::int64_t(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
 }
+
+std::int64_t monotonicMillis() { return monotonicMicros() / 1000; }
 
 std::unique_ptr<Display> openX11Display(std::string& error) { return X11Display::open(error); }
 
@@ -186,7 +188,7 @@ X11Display::WindowState* X11Display::find(NativeWindow window) {
 bool X11Display::nextEvent(Event& event) {
   if (queue_.empty()) {
     if (platform::takeEndSignal()) queue_.push_back(eventOf(EventKind::EndSession, 0));
-    while (queue_.empty() && !lost_ && XPending(x_) > 0) {
+    while (queue_.empty() && !lost_ && eventsWaiting()) {
       XEvent raw;
       XNextEvent(x_, &raw);
       pointer_.reset();
@@ -203,18 +205,35 @@ bool X11Display::nextEvent(Event& event) {
   return true;
 }
 
+// A pump runs a dozen times a note (each key-state and message check), and
+// each read of an empty socket is a system call: one that found nothing is
+// not repeated within a millisecond. The wait's poll sees what came since,
+// and a wake-up by the socket lets the next pump read at once.
+bool X11Display::eventsWaiting() {
+  constexpr std::int64_t quietMicros = 1000;
+  if (XEventsQueued(x_, QueuedAlready) > 0) return true;
+  const std::int64_t now = monotonicMicros();
+  if (now - emptyReadAt_ < quietMicros) return false;
+  if (XPending(x_) > 0) return true;
+  emptyReadAt_ = now;
+  return false;
+}
+
 void X11Display::waitForEvent(int microseconds) {
   pointer_.reset();
   if (!queue_.empty()) return;
-  // XPending also sends what was drawn, and takes in what Xlib already read.
-  if (!lost_ && XPending(x_) > 0) return;
+  // What Xlib already read is not on the socket for the poll to see.
+  if (!lost_ && XEventsQueued(x_, QueuedAlready) > 0) return;
   if (lost_ && !lostReported_) return;
+  flush();
   pollfd fds[2];
   nfds_t count = 0;
   if (!lost_) fds[count++] = {ConnectionNumber(x_), POLLIN, 0};
   if (const int fd = platform::endSignalFd(); fd >= 0) fds[count++] = {fd, POLLIN, 0};
   timespec timeout = {microseconds / 1'000'000, long(microseconds % 1'000'000) * 1000};
-  ppoll(fds, count, microseconds < 0 ? nullptr : &timeout, nullptr);
+  // Woken by the deadline, the poll saw the socket empty up to now.
+  const int ready = ppoll(fds, count, microseconds < 0 ? nullptr : &timeout, nullptr);
+  emptyReadAt_ = ready == 0 ? monotonicMicros() : kNeverRead;
 }
 
 bool X11Display::await(int milliseconds, const Judge& judge) {

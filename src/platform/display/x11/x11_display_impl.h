@@ -82,6 +82,7 @@ class X11Display final : public Display {
   int textWidth(std::string_view text) override { return font_.width(text); }
   bool nextEvent(Event& event) override;
   void waitForEvent(int microseconds) override;
+  bool eventsWaiting();  // Xlib holds an event, or the socket, read at most once a millisecond, had one
   bool seesInputAnywhere() override { return xiOpcode_ >= 0; }
   PointerState queryPointer() override;
   bool breakKeyDown() override;
@@ -225,6 +226,9 @@ class X11Display final : public Display {
   unsigned long pointerRequest_ = 0;
   bool lost_ = false;
   bool lostReported_ = false;
+  static constexpr std::int64_t kNeverRead = INT64_MIN / 2;
+  std::int64_t emptyReadAt_ = kNeverRead;
+  unsigned long flushedBefore_ = 0;  // XNextRequest at the last flush  // monotonic microseconds of the last read that found nothing
 };
 
 }  // namespace display

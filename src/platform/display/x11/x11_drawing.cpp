@@ -127,8 +127,14 @@ void X11Display::copyArea(NativeWindow window, Rect source, int dx, int dy) {
   showStored(window, *state, {from.x + scale_.up(dx), from.y + scale_.up(dy), from.width, from.height});
 }
 
+// Xlib reads the socket on every flush, even with nothing to send: a
+// flush with no request queued since the last is left out.
 void X11Display::flush() {
-  if (!lost_) XFlush(x_);
+  if (lost_) return;
+  const unsigned long next = XNextRequest(x_);
+  if (next == flushedBefore_) return;
+  XFlush(x_);
+  flushedBefore_ = next;
 }
 
 }  // namespace display
