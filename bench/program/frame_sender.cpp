@@ -1,6 +1,6 @@
 // The limit: the process callback itself places step k at the frame
 // first + k x 165 ms (7920 frames at 48 kHz), so no thread's timing can
-// move a note.
+// move a note. Prints "start MICROS": the first step's frame on JACK's clock.
 //   frame_sender TUNE DESTINATION   (a JACK MIDI input port, client:port)
 #include <jack/midiport.h>
 
@@ -20,7 +20,7 @@ struct Frames {
   std::vector<Step> steps;
   jack_nframes_t stepFrames = 0;
   std::atomic<bool> go{false};  // set once the connection has settled
-  bool started = false;
+  std::atomic<bool> started{false};
   jack_nframes_t first = 0;
   std::size_t next = 0;
   std::atomic<bool> done{false};
@@ -32,9 +32,10 @@ int process(jack_nframes_t frames, void* arg) {
   jack_midi_clear_buffer(buffer);
   if (!self->go.load()) return 0;
   const jack_nframes_t start = jack_last_frame_time(self->jack.client);
-  if (!self->started) {
+  // Relaxed: only this callback reads it here; the release below publishes first.
+  if (!self->started.load(std::memory_order_relaxed)) {
     self->first = start;
-    self->started = true;
+    self->started.store(true, std::memory_order_release);
   }
   while (self->next < self->steps.size()) {
     const jack_nframes_t due = self->first + jack_nframes_t(self->next) * self->stepFrames;
@@ -65,6 +66,10 @@ int main(int argc, char** argv) {
   const double rate = jack_get_sample_rate(frames.jack.client);
   frames.stepFrames = jack_nframes_t(std::lround(rate * noteMillis / 1000.0));
   frames.go.store(true);
+  // Acquire: pairs with the callback's release, for first.
+  while (!frames.started.load(std::memory_order_acquire)) settle();
+  std::printf("start %llu\n", static_cast<unsigned long long>(jack_frames_to_time(frames.jack.client, frames.first)));
+  std::fflush(stdout);
   while (!frames.done.load()) settle();
   settle();
   jack_client_close(frames.jack.client);

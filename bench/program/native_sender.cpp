@@ -1,9 +1,14 @@
-// The peer to beat, as a developer who cares about timing writes it: each
-// step is due at an absolute deadline on CLOCK_MONOTONIC (clock_nanosleep
-// with TIMER_ABSTIME, so no work and no late wake-up adds up), and its
-// messages are stamped one period after the frame time read on waking: the
-// cycle under way may have been processed already, the next has not.
-//   native_sender TUNE DESTINATION   (a JACK MIDI input port, client:port)
+// The peer, as a developer who cares about timing writes it: each step is
+// due at an absolute deadline on CLOCK_MONOTONIC (clock_nanosleep with
+// TIMER_ABSTIME, so no work and no late wake-up adds up), and its messages
+// are stamped one period after the frame time read on waking: the cycle
+// under way may have been processed already, the next has not.
+// With "lead", the client "lead" stamps them as the program does: at the
+// step's deadline plus one period and 2 ms, moved onto JACK's clock, so
+// that neither a late wake-up nor the load moves a note.
+// Prints "start MICROS": the first step's moment on JACK's clock
+// (jack_get_time), from which step k is due k x 165 ms later.
+//   native_sender TUNE DESTINATION [lead]   (a JACK MIDI input port, client:port)
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
 #include <time.h>
@@ -12,6 +17,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "jack_sender.h"
 #include "tune_steps.h"
@@ -57,8 +63,9 @@ void addMillis(timespec& t, long ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: native_sender TUNE DESTINATION\n");
+  const bool lead = argc == 4 && std::strcmp(argv[3], "lead") == 0;
+  if (argc != 3 && !lead) {
+    std::fprintf(stderr, "usage: native_sender TUNE DESTINATION [lead]\n");
     return 2;
   }
   const std::vector<Step> steps = tuneSteps(argv[1]);
@@ -68,11 +75,21 @@ int main(int argc, char** argv) {
   }
   Native native;
   native.queue = jack_ringbuffer_create(4096 * sizeof(Stamped));
-  if (!native.queue || !openSender(native.jack, "native", argv[2], process, &native)) return 1;
+  if (!native.queue || !openSender(native.jack, lead ? "lead" : "native", argv[2], process, &native)) return 1;
   timespec deadline{};
   clock_gettime(CLOCK_MONOTONIC, &deadline);
+  const jack_time_t start = jack_get_time();
+  std::printf("start %llu\n", static_cast<unsigned long long>(start));
+  std::fflush(stdout);
+  // The program's margin beyond the period: the time its sending thread may take.
+  constexpr jack_time_t margin = 2000;
   for (std::size_t i = 0; i < steps.size(); ++i) {
-    const jack_nframes_t due = jack_frame_time(native.jack.client) + jack_get_buffer_size(native.jack.client);
+    jack_client_t* client = native.jack.client;
+    const jack_nframes_t period = jack_get_buffer_size(client);
+    const jack_time_t periodMicros = jack_time_t(period) * 1'000'000 / jack_get_sample_rate(client);
+    const jack_nframes_t due =
+        lead ? jack_time_to_frames(client, start + jack_time_t(i) * noteMillis * 1000 + periodMicros + margin)
+             : jack_frame_time(client) + period;
     for (const Message& m : steps[i]) {
       const Stamped event{due, m};
       if (jack_ringbuffer_write_space(native.queue) >= sizeof event)

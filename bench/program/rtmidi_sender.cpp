@@ -1,7 +1,10 @@
 // What most programs do: the tune through RtMidi's JACK output, each step
 // after a sleep_for(165 ms) alone. RtMidi writes every message at the start
-// of the next cycle, so its error is bound to the period.
+// of the next cycle, so its error is bound to the period. Prints "start
+// MICROS": the first step's moment on JACK's clock, from which it means
+// each step to follow 165 ms after the one before.
 //   rtmidi_sender TUNE DESTINATION   (a JACK MIDI input port, client:port)
+#include <jack/jack.h>
 #include <rtmidi/RtMidi.h>
 
 #include <chrono>
@@ -29,6 +32,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the connection takes a cycle or two
+  std::printf("start %llu\n", static_cast<unsigned long long>(jack_get_time()));
+  std::fflush(stdout);
   for (std::size_t i = 0; i < steps.size(); ++i) {
     for (const Message& m : steps[i]) out.sendMessage(m.bytes, m.count);
     if (i + 1 < steps.size()) std::this_thread::sleep_for(std::chrono::milliseconds(noteMillis));

@@ -1,5 +1,6 @@
-// The spacing of the note-ons in a recording of TUNE against 165 ms, in ms:
-//   spacing RECORDING TUNE
+// The spacing of the note-ons in a recording of TUNE against 165 ms, in ms,
+// and with a sender's start and a log of JACK's clock, their latency:
+//   spacing RECORDING TUNE [START_MICROS CLOCK_LOG]
 // The recording starts with "# rate R period P", then one line per event,
 // "FRAME hex bytes", FRAME its absolute frame time. Each note-on is placed
 // in the tune by its note, the first of the next few that matches, so a
@@ -13,6 +14,11 @@
 //   late    the last note-on against the first + k x 165 ms
 //   steps   k, the steps of the tune from the first note-on to the last
 //   last20  mean gap over the last 20 s of the recording
+//   latency_mean latency_max   from each note's intended moment, START +
+//           k x 165 ms for the tune's k-th note on JACK's clock, to its
+//           frame; the moment is moved onto frames by the CLOCK_LOG
+//           reading ("frame micros" lines, jack_clock) last before it, so
+//           time the server dropped from its frames moves it alike
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -34,6 +40,28 @@ struct NoteOn {
   int note;
 };
 
+struct ClockReading {
+  std::uint32_t frame;
+  std::uint64_t micros;
+};
+
+std::vector<ClockReading> clockLog(const std::string& path) {
+  std::vector<ClockReading> readings;
+  std::ifstream in(path);
+  ClockReading r{};
+  while (in >> r.frame >> r.micros) readings.push_back(r);
+  return readings;
+}
+
+// The frame JACK gave the moment at, by the last reading before it.
+std::uint32_t frameAt(const std::vector<ClockReading>& log, std::uint64_t at, double rate) {
+  const ClockReading* before = &log.front();
+  for (const ClockReading& r : log)
+    if (r.micros <= at) before = &r;
+  const double ahead = (double(at) - double(before->micros)) * rate / 1e6;
+  return before->frame + std::uint32_t(std::int64_t(std::llround(ahead)));
+}
+
 // The smallest value with at least the share p of the values at or below it.
 double rank(const std::vector<double>& sorted, double p) {
   const std::size_t r = std::size_t(std::ceil(p * double(sorted.size())));
@@ -51,8 +79,8 @@ std::vector<int> tuneNotes(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: spacing RECORDING TUNE\n");
+  if (argc != 3 && argc != 5) {
+    std::fprintf(stderr, "usage: spacing RECORDING TUNE [START_MICROS CLOCK_LOG]\n");
     return 2;
   }
   const std::vector<int> tune = tuneNotes(argv[2]);
@@ -113,5 +141,21 @@ int main(int argc, char** argv) {
               rank(size, 0.99), size.back());
   std::printf("drift %+.4f\nlate %+.1f\nlast20 %.3f\nsteps %.0f\n", late / steps, late,
               (at.back() - at[tail]) / double(place.back() - place[tail]), steps);
+  if (argc == 5) {
+    const std::uint64_t start = std::stoull(argv[3]);
+    const std::vector<ClockReading> log = clockLog(argv[4]);
+    if (log.empty()) {
+      std::fprintf(stderr, "spacing: %s holds no reading of the clock\n", argv[4]);
+      return 1;
+    }
+    double sum = 0, most = -1e9;
+    for (std::size_t i = 0; i < ons.size(); ++i) {
+      const std::uint32_t intended = frameAt(log, start + std::uint64_t(place[i]) * noteMillis * 1000, rate);
+      const double ms = double(std::int32_t(ons[i].frame - intended)) * 1000.0 / rate;
+      sum += ms;
+      most = std::max(most, ms);
+    }
+    std::printf("latency_mean %.3f\nlatency_max %.3f\n", sum / double(ons.size()), most);
+  }
   return 0;
 }

@@ -6,8 +6,9 @@
 // ran up to its last reading, and one that starts counts from 0.
 //   thread_cpu SECONDS PID...
 // Prints per PID: PID, percent of one core, main-thread wake-ups per second,
-// and the percent of its threads but the one that slept most often: for a
-// JACK client, its process thread, woken every period.
+// the percent of its threads but the one that slept most often: for a
+// JACK client, its process thread, woken every period; and the percent of
+// its main thread alone.
 #include <dirent.h>
 
 #include <algorithm>
@@ -87,6 +88,11 @@ struct Watched {
     return sum;
   }
 
+  std::uint64_t mainNanos() const {
+    const auto found = last.find(pid);
+    return found == last.end() ? 0 : since(first, pid, found->second);
+  }
+
   std::uint64_t mainSleeps() const {
     const auto found = sleepsLast.find(pid);
     return found == sleepsLast.end() ? 0 : since(sleepsFirst, pid, found->second);
@@ -135,8 +141,8 @@ int main(int argc, char** argv) {
       status = 1;
     }
     const auto percent = [&](std::uint64_t nanos) { return 100.0 * double(nanos) / 1e9 / elapsed; };
-    std::printf("%s %.3f %.2f %.3f\n", w.pid.c_str(), percent(w.ranNanos()), double(w.mainSleeps()) / elapsed,
-                percent(w.ranNanosButMostWoken()));
+    std::printf("%s %.3f %.2f %.3f %.4f\n", w.pid.c_str(), percent(w.ranNanos()), double(w.mainSleeps()) / elapsed,
+                percent(w.ranNanosButMostWoken()), percent(w.mainNanos()));
   }
   return status;
 }
