@@ -4,8 +4,9 @@
 // are stamped one period after the frame time read on waking: the cycle
 // under way may have been processed already, the next has not.
 // With "lead", the client "lead" stamps them as the program does: at the
-// step's deadline plus one period and 2 ms, moved onto JACK's clock, so
-// that neither a late wake-up nor the load moves a note.
+// step's deadline plus one period and 2 ms on JACK's clock, placed in the
+// cycle that holds that moment by the cycle's own times, so that neither a
+// late wake-up nor the load moves a note.
 // Prints "start MICROS": the first step's moment on JACK's clock
 // (jack_get_time), from which step k is due k x 165 ms later.
 //   native_sender TUNE DESTINATION [lead]   (a JACK MIDI input port, client:port)
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -24,15 +26,29 @@
 
 namespace {
 
+// Due at a frame, or with lead at microseconds on JACK's clock.
 struct Stamped {
-  jack_nframes_t frame;
+  std::uint64_t due;
   Message message;
 };
 
 struct Native {
   SenderClient jack;
   jack_ringbuffer_t* queue = nullptr;
+  bool lead = false;
 };
+
+// The frames from the cycle's start to the event's moment.
+std::int64_t framesAhead(const Native& self, const Stamped& event, jack_nframes_t frames) {
+  if (!self.lead) return std::int32_t(jack_nframes_t(event.due) - jack_last_frame_time(self.jack.client));
+  jack_nframes_t startFrame = 0;
+  jack_time_t start = 0, next = 0;
+  float periodMicros = 0;
+  if (jack_get_cycle_times(self.jack.client, &startFrame, &start, &next, &periodMicros) != 0 || next <= start)
+    return 0;
+  const double ahead = (double(event.due) - double(start)) * frames / double(next - start);
+  return std::int64_t(std::floor(ahead));
+}
 
 // Every event due before the cycle's end, at its frame; a late one first
 // thing. Events never pass each other.
@@ -40,13 +56,12 @@ int process(jack_nframes_t frames, void* arg) {
   auto* self = static_cast<Native*>(arg);
   void* buffer = jack_port_get_buffer(self->jack.port, frames);
   jack_midi_clear_buffer(buffer);
-  const jack_nframes_t start = jack_last_frame_time(self->jack.client);
   jack_nframes_t last = 0;
   Stamped event{};
   while (jack_ringbuffer_peek(self->queue, reinterpret_cast<char*>(&event), sizeof event) == sizeof event) {
-    const std::int32_t ahead = std::int32_t(event.frame - start);
-    if (ahead >= std::int32_t(frames)) break;
-    const jack_nframes_t offset = std::max(last, jack_nframes_t(std::max(ahead, 0)));
+    const std::int64_t ahead = framesAhead(*self, event, frames);
+    if (ahead >= std::int64_t(frames)) break;
+    const jack_nframes_t offset = std::max(last, jack_nframes_t(std::max<std::int64_t>(ahead, 0)));
     if (jack_midi_event_write(buffer, offset, event.message.bytes, event.message.count) != 0) break;
     jack_ringbuffer_read_advance(self->queue, sizeof event);
     last = offset;
@@ -74,6 +89,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   Native native;
+  native.lead = lead;
   native.queue = jack_ringbuffer_create(4096 * sizeof(Stamped));
   if (!native.queue || !openSender(native.jack, lead ? "lead" : "native", argv[2], process, &native)) return 1;
   timespec deadline{};
@@ -87,9 +103,8 @@ int main(int argc, char** argv) {
     jack_client_t* client = native.jack.client;
     const jack_nframes_t period = jack_get_buffer_size(client);
     const jack_time_t periodMicros = jack_time_t(period) * 1'000'000 / jack_get_sample_rate(client);
-    const jack_nframes_t due =
-        lead ? jack_time_to_frames(client, start + jack_time_t(i) * noteMillis * 1000 + periodMicros + margin)
-             : jack_frame_time(client) + period;
+    const std::uint64_t due = lead ? start + jack_time_t(i) * noteMillis * 1000 + periodMicros + margin
+                                   : jack_frame_time(client) + period;
     for (const Message& m : steps[i]) {
       const Stamped event{due, m};
       if (jack_ringbuffer_write_space(native.queue) >= sizeof event)
