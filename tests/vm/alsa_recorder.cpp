@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
   const int endFd = signalfd(-1, &ends, SFD_CLOEXEC);
 
   snd_seq_t* seq = nullptr;
-  if (snd_seq_open(&seq, "default", SND_SEQ_OPEN_INPUT, SND_SEQ_NONBLOCK) < 0) {
+  // Output too: starting the queue is an event we send.
+  if (snd_seq_open(&seq, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0) {
     std::fprintf(stderr, "alsa_recorder: no ALSA sequencer\n");
     return 2;
   }
@@ -102,8 +103,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   snd_midi_event_no_status(decoder, 1);
-  snd_seq_start_queue(seq, queue, nullptr);
-  snd_seq_drain_output(seq);
+  if (snd_seq_start_queue(seq, queue, nullptr) < 0 || snd_seq_drain_output(seq) < 0) {
+    std::fprintf(stderr, "alsa_recorder: cannot start the queue\n");
+    return 2;
+  }
   const std::int64_t queueStart = monotonicMicros();
   std::printf("ready\n");
   std::fflush(stdout);
