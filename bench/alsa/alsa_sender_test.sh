@@ -14,6 +14,7 @@ expected() {
 }
 
 for row in "direct 2 1" "queued 16 f"; do
+  # shellcheck disable=SC2086
   set -- $row
   mode=$1 channel=$2 digit=$3
   "$build/tests/vm/alsa_recorder" rec "$work/$mode.txt" >"$work/rec.out" 2>"$work/rec.err" &

@@ -12,6 +12,7 @@ tonebell=$build/src/tonebell
 . "$here/../../tests/real/lib.sh"
 tools=$build/bench
 lines=3
+window=20  # seconds of the CPU sample while playing
 tune=$work/tune.txt
 head -n "$lines" "$here/../tune/tonebell.txt" >"$tune"
 notes=$(tr -d '\r\n' <"$tune" | wc -c)
@@ -74,6 +75,9 @@ play_run() {
   queued=$!
   track "$direct"
   track "$queued"
+  sleep 2
+  "$tools/program/thread_cpu" "$window" "$program" "$direct" "$queued" >"$work/cpu-$run" ||
+    fail "a sender ended within $window s"
   wait "$direct" || fail "the direct sender ended with status $?"
   wait "$queued" || fail "the queued sender ended with status $?"
   untrack "$direct"
@@ -146,4 +150,7 @@ for run in none busy; do
   spacing_row "  max" max
   spacing_row "drift: signed mean a gap" drift
   spacing_row "  last note, against 165 ms a step" late
+  # shellcheck disable=SC2046
+  set -- $(awk '{ print $2 }' "$work/cpu-$run")
+  row "CPU playing, % of a core ($window s)" "$1 %" "$2 %" "$(ratio "$1" "$2")" "$3 %"
 done
