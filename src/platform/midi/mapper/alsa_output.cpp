@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "platform/clock.h"
 
@@ -152,22 +154,23 @@ void AlsaOutput::send(const std::uint8_t* bytes, std::size_t count, std::uint64_
   if (!scheduling_) return send(bytes, count);
   snd_seq_event_t event;
   if (!up() || !encode(bytes, count, event)) return;
+  const std::int64_t wanted = leadEnded_ ? std::int64_t(clockMicros()) : std::int64_t(atMicros) + leadMicros;
   // The kernel keeps events of one moment in the order they came.
-  lastDue_ = std::max(lastDue_, std::int64_t(atMicros) + leadMicros - queueOrigin_);
+  lastDue_ = std::max(lastDue_, wanted - queueOrigin_);
   snd_seq_real_time_t due{unsigned(lastDue_ / 1000000), unsigned(lastDue_ % 1000000 * 1000)};
   snd_seq_ev_schedule_real(&event, std::uint8_t(queue_), 0, &due);
   snd_seq_event_output_direct(seq_, &event);
 }
 
-void AlsaOutput::endScheduling() {
-  if (!scheduling_) return;
-  scheduling_ = false;
-  if (!up()) return;
-  snd_seq_remove_events_t* remove;
-  snd_seq_remove_events_alloca(&remove);
-  snd_seq_remove_events_set_condition(remove, SND_SEQ_REMOVE_OUTPUT);
-  snd_seq_remove_events_set_queue(remove, queue_);
-  snd_seq_remove_events(seq_, remove);
+void AlsaOutput::endLead() { leadEnded_ = true; }
+
+// Closing the client would drop what its queue still holds.
+void AlsaOutput::drain(std::chrono::milliseconds bound) {
+  if (!up() || !scheduling_ || !connected()) return;
+  const auto left = std::chrono::microseconds(lastDue_ + queueOrigin_ - std::int64_t(clockMicros()));
+  if (left.count() <= 0) return;
+  // The kernel's timer hands the last event over within a millisecond.
+  std::this_thread::sleep_for(std::min<std::chrono::microseconds>(left + std::chrono::milliseconds(1), bound));
 }
 
 void AlsaOutput::countSubscribers() {

@@ -3,12 +3,14 @@
 // anyone may subscribe to (aconnect, a patchbay), for as long as it is open.
 // Each event is scheduled on a real-time queue of our own at its moment on
 // the platform's clock plus a lead, so that a late sending thread moves no
-// note; the kernel keeps them in order. Once the program ends, what is
-// still queued is dropped and the closing messages go out at once.
+// note; the kernel keeps them in order. Once the program ends, the closing
+// messages go at once behind what is still queued (within the lead): none
+// passes another, and the note that sounds gets its note-off.
 // The port also takes the sequencer's announcements (no one can subscribe
 // to write to it), which tell when its subscriptions change.
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -45,8 +47,10 @@ class AlsaOutput {
   void send(const std::uint8_t* bytes, std::size_t count);
   // At atMicros (clockMicros) plus the lead; never before the one before.
   void send(const std::uint8_t* bytes, std::size_t count, std::uint64_t atMicros);
-  // Drops what is queued; every send after it goes out at once.
-  void endScheduling();
+  // Every send after it goes at once, behind what is queued.
+  void endLead();
+  // Until the queue has handed over everything sent, or the bound.
+  void drain(std::chrono::milliseconds bound);
 
  private:
   void countSubscribers();
@@ -64,6 +68,7 @@ class AlsaOutput {
   std::int64_t queueOrigin_ = 0;  // clockMicros at the queue's time 0
   std::int64_t lastDue_ = 0;      // the sending thread's
   bool scheduling_ = true;        // the sending thread's
+  bool leadEnded_ = false;        // the sending thread's
   std::atomic<bool> up_{false};
   std::atomic<bool> connected_{false};
 };

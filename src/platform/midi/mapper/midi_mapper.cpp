@@ -91,11 +91,12 @@ class Session {
   bool jackStalled() const { return jack_.stalled(); }
 
   // The note-off of a note still sounding and All Notes Off go first, and
-  // reach the ports before they close: on ALSA at once, ahead of nothing
-  // (what its queue still held is dropped); on JACK in the next cycles.
+  // reach the ports before they close: on ALSA at once behind what its
+  // queue holds, on JACK in the next cycles.
   void turnNotesOff() {
-    alsa_.endScheduling();
+    alsa_.endLead();
     for (const auto& message : sounding_.takeClosingMessages()) send(message.data(), message.size(), clockMicros());
+    alsa_.drain(drainBound);
     jack_.drain(drainBound);
   }
 
