@@ -39,6 +39,8 @@ run: run-configure
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@# The virtual machines of the ALSA tests say how long each took to start.
+	@grep -h '^vm: ' $(BUILD)/Testing/Temporary/LastTest.log || true
 	@$(MAKE) sanitized-test
 	@$(MAKE) tsan-test
 
