@@ -103,10 +103,7 @@ void AlsaOutput::stopWatching() {
 // Without a queue (the kernel's are all taken) every event goes at once.
 void AlsaOutput::startQueue() {
   queue_ = snd_seq_alloc_named_queue(seq_, clientName);
-  if (queue_ < 0) {
-    scheduling_ = false;
-    return;
-  }
+  if (queue_ < 0) return;
   snd_seq_start_queue(seq_, queue_, nullptr);
   snd_seq_drain_output(seq_);
   snd_seq_queue_status_t* status;
@@ -151,9 +148,11 @@ void AlsaOutput::send(const std::uint8_t* bytes, std::size_t count) {
 }
 
 void AlsaOutput::send(const std::uint8_t* bytes, std::size_t count, std::uint64_t atMicros) {
-  if (!scheduling_) return send(bytes, count);
+  // up() first: its acquire sees the queue made before the port was up.
+  if (!up()) return;
+  if (queue_ < 0) return send(bytes, count);
   snd_seq_event_t event;
-  if (!up() || !encode(bytes, count, event)) return;
+  if (!encode(bytes, count, event)) return;
   const std::int64_t wanted = leadEnded_ ? std::int64_t(clockMicros()) : std::int64_t(atMicros) + leadMicros;
   // The kernel keeps events of one moment in the order they came.
   lastDue_ = std::max(lastDue_, wanted - queueOrigin_);
@@ -166,7 +165,7 @@ void AlsaOutput::endLead() { leadEnded_ = true; }
 
 // Closing the client would drop what its queue still holds.
 void AlsaOutput::drain(std::chrono::milliseconds bound) {
-  if (!up() || !scheduling_ || !connected()) return;
+  if (!up() || queue_ < 0 || !connected()) return;
   const auto left = std::chrono::microseconds(lastDue_ + queueOrigin_ - std::int64_t(clockMicros()));
   if (left.count() <= 0) return;
   // The kernel's timer hands the last event over within a millisecond.

@@ -64,10 +64,9 @@ class AlsaOutput {
   int client_ = -1;
   int port_ = -1;
   int stopFd_ = -1;
-  int queue_ = -1;
+  int queue_ = -1;  // none: every event goes at once
   std::int64_t queueOrigin_ = 0;  // clockMicros at the queue's time 0
   std::int64_t lastDue_ = 0;      // the sending thread's
-  bool scheduling_ = true;        // the sending thread's
   bool leadEnded_ = false;        // the sending thread's
   std::atomic<bool> up_{false};
   std::atomic<bool> connected_{false};
