@@ -74,12 +74,6 @@ int listOutputs(const platform::OutputChoice& output) {
   platform::exitProcess(0);
 }
 
-// The screen's owner closes it at the end, before the mapper's outputs.
-void closeScreen(void* screen) {
-  platform::stopDesktop();
-  static_cast<std::unique_ptr<display::Display>*>(screen)->reset();
-}
-
 int render(const CommandLine::Options& options) {
   const auto format = options.renderFormat == CommandLine::RenderFormat::Wav ? Render::Format::Wav : Render::Format::Midi;
   return Render::run(format, options.renderPath, options.cardPath);
@@ -117,7 +111,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tonebell: %s\n", error.c_str());
     platform::exitProcess(244);
   }
+  // The screen is left open at the end: the X server takes the connection
+  // back at _exit, and XCloseDisplay there can deadlock inside libXi (an
+  // XInput event read by its XSync looks up the extension under the
+  // display's own lock).
   platform::startDesktop(*screen);
-  platform::addEndHook(closeScreen, &screen);
   platform::exitProcess(programEntry(static_cast<HINSTANCE>(getpid())));
 }
