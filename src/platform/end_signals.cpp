@@ -14,12 +14,18 @@ constexpr int endSignals[] = {SIGTERM, SIGINT, SIGHUP};
 // What the handler shares with the waits: a global, as a handler needs.
 struct EndSignals {
   int pipe[2] = {-1, -1};
-  // Relaxed: the pipe's write and read order what matters; the flag only
-  // spares a wait's pass a system call.
+  // Relaxed: the flag says whether one came, the pipe only wakes a poll;
+  // neither orders other memory.
   std::atomic<bool> arrived{false};
 };
 
 EndSignals ends;
+
+void drain() {
+  char buffer[64];
+  while (read(ends.pipe[0], buffer, sizeof buffer) > 0) {
+  }
+}
 
 void onEndSignal(int) {
   ends.arrived.store(true, std::memory_order_relaxed);
@@ -49,14 +55,17 @@ int catchEndSignals() {
 
 int endSignalFd() { return ends.pipe[0]; }
 
-// The pipe first, then the flag: a signal between the two leaves at most a
-// byte that wakes one more pass, never a pipe that wakes every pass.
+// A pump asks a dozen times a note: only the flag is read until a signal
+// came. The flag is cleared before the pipe is emptied, so a signal in
+// between is taken by the next call.
 bool takeEndSignal() {
-  if (ends.pipe[0] < 0) return false;
-  char buffer[64];
-  while (read(ends.pipe[0], buffer, sizeof buffer) > 0) {
-  }
-  return ends.arrived.exchange(false, std::memory_order_relaxed);
+  if (!ends.arrived.exchange(false, std::memory_order_relaxed)) return false;
+  drain();
+  return true;
+}
+
+void clearEndSignalWake() {
+  if (ends.pipe[0] >= 0) drain();
 }
 
 sigset_t endSignalSet() {

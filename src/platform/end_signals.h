@@ -16,6 +16,10 @@ int catchEndSignals();
 int endSignalFd();  // -1 until caught
 // True when one came since the last call; empties the pipe.
 bool takeEndSignal();
+// For a poll that saw the pipe readable: empties it, so that a byte whose
+// signal was taken already cannot wake every later poll (a handler run on
+// another thread writes after its flag).
+void clearEndSignalWake();
 // What a worker thread blocks, so that the program's thread takes them.
 sigset_t endSignalSet();
 

@@ -229,11 +229,13 @@ void X11Display::waitForEvent(int microseconds) {
   pollfd fds[2];
   nfds_t count = 0;
   if (!lost_) fds[count++] = {ConnectionNumber(x_), POLLIN, 0};
+  const nfds_t signals = count;
   if (const int fd = platform::endSignalFd(); fd >= 0) fds[count++] = {fd, POLLIN, 0};
   timespec timeout = {microseconds / 1'000'000, long(microseconds % 1'000'000) * 1000};
   // Woken by the deadline, the poll saw the socket empty up to now.
   const int ready = ppoll(fds, count, microseconds < 0 ? nullptr : &timeout, nullptr);
   emptyReadAt_ = ready == 0 ? monotonicMicros() : kNeverRead;
+  if (ready > 0 && signals < count && (fds[signals].revents & POLLIN)) platform::clearEndSignalWake();
 }
 
 bool X11Display::await(int milliseconds, const Judge& judge) {
