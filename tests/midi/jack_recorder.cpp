@@ -11,8 +11,10 @@
 //
 // a first line with the sample rate and the buffer size, then one line per
 // event: its absolute frame time (the cycle's jack_last_frame_time() plus
-// its offset, unsigned 32-bit) and its bytes in lowercase hex. Prints
-// "ready" on stdout once the port is active.
+// its offset, unsigned 32-bit) and its bytes in lowercase hex. Where the
+// server reported an xrun, or skipped cycles of the recorder, a line
+// "# xrun FRAME" before the events of the first cycle after it, FRAME being
+// that cycle's start. Prints "ready" on stdout once the port is active.
 //
 // The process callback only copies events into a large lock-free ring
 // buffer; the main thread drains it to the file, flushed within about 20 ms
@@ -42,8 +44,9 @@ namespace {
 // One event in the ring buffer: this header, then its bytes.
 struct Record {
   std::uint32_t frame;
-  std::uint32_t size;
+  std::uint32_t size;  // kXrunMark: no bytes, an xrun came before the cycle at frame
 };
+constexpr std::uint32_t kXrunMark = 0;
 
 constexpr std::size_t kRingBytes = std::size_t(32) << 20;
 
@@ -52,11 +55,30 @@ jack_port_t* port = nullptr;
 jack_ringbuffer_t* ring = nullptr;
 std::atomic<std::uint64_t> lost{0};
 std::atomic<std::uint64_t> xruns{0};
+// The process thread's own: the xruns marked, and where the next cycle starts.
+std::uint64_t xrunsMarked = 0;
+bool anyCycle = false;
+jack_nframes_t nextStart = 0;
 std::atomic<bool> serverGone{false};
+
+bool push(const Record& record, const void* bytes) {
+  if (jack_ringbuffer_write_space(ring) < sizeof record + record.size) return false;
+  jack_ringbuffer_write(ring, reinterpret_cast<const char*>(&record), sizeof record);
+  jack_ringbuffer_write(ring, static_cast<const char*>(bytes), record.size);
+  return true;
+}
 
 int process(jack_nframes_t frames, void*) {
   void* buffer = jack_port_get_buffer(port, frames);
   const jack_nframes_t start = jack_last_frame_time(client);
+  // An xrun the server reported (jackd does on another thread: the mark is
+  // written here, by the ring's one writer), or cycles this client was not
+  // run for (PipeWire reports no first xrun). Relaxed: a count of its own.
+  const std::uint64_t seen = xruns.load(std::memory_order_relaxed);
+  if (seen != xrunsMarked || (anyCycle && start != nextStart)) push({std::uint32_t(start), kXrunMark}, nullptr);
+  xrunsMarked = seen;
+  anyCycle = true;
+  nextStart = start + frames;
   const std::uint32_t count = jack_midi_get_event_count(buffer);
   for (std::uint32_t i = 0; i < count; ++i) {
     jack_midi_event_t event;
@@ -64,19 +86,14 @@ int process(jack_nframes_t frames, void*) {
       lost.fetch_add(1);
       continue;
     }
-    const Record record = {std::uint32_t(start + event.time), std::uint32_t(event.size)};
-    if (jack_ringbuffer_write_space(ring) < sizeof record + event.size) {
-      lost.fetch_add(1);
-      continue;
-    }
-    jack_ringbuffer_write(ring, reinterpret_cast<const char*>(&record), sizeof record);
-    jack_ringbuffer_write(ring, reinterpret_cast<const char*>(event.buffer), event.size);
+    if (event.size == 0) continue;  // no message, and the size of a mark
+    if (!push({std::uint32_t(start + event.time), std::uint32_t(event.size)}, event.buffer)) lost.fetch_add(1);
   }
   return 0;
 }
 
 int xrun(void*) {
-  xruns.fetch_add(1);
+  xruns.fetch_add(1, std::memory_order_relaxed);
   return 0;
 }
 
@@ -92,6 +109,10 @@ bool drain(std::FILE* out, std::vector<char>& bytes) {
     if (jack_ringbuffer_peek(ring, reinterpret_cast<char*>(&record), sizeof record) < sizeof record) break;
     if (jack_ringbuffer_read_space(ring) < sizeof record + record.size) break;
     jack_ringbuffer_read_advance(ring, sizeof record);
+    if (record.size == kXrunMark) {
+      std::fprintf(out, "# xrun %u\n", unsigned(record.frame));
+      continue;
+    }
     bytes.resize(record.size);
     jack_ringbuffer_read(ring, bytes.data(), record.size);
     std::fprintf(out, "%u", unsigned(record.frame));
