@@ -10,7 +10,11 @@
 #                          messages that MESSAGES... FILE prints for each
 #                          file, and the close's All Notes Off, must be
 #                          what RECORDING holds (recorder_pid's), in order;
-#                          they are gathered in EXPECTED.
+#                          they are gathered in EXPECTED. With
+#                          XRUN_HOLES=excused, messages missing where the
+#                          recording marks cycles the server skipped
+#                          ("# xrun", PipeWire's graph under overload) are
+#                          said and not counted; nothing else may differ.
 
 card_files=20
 
@@ -72,7 +76,37 @@ card_files_run() {
   stop_recorder "$recorder_pid" || true
   # The close's All Notes Off comes last.
   echo "b0 7b 00" >>"$_cf_expected"
+  if [ "${XRUN_HOLES:-}" = excused ] && ! recorded "$_cf_recording" | cmp -s - "$_cf_expected" &&
+    _cf_holes=$(xrun_holes "$_cf_expected" "$_cf_recording"); then
+    check "$_cf_label: all $(wc -l <"$_cf_expected") messages arrived, in order, but $_cf_holes lost where the server skipped cycles" true
+    return
+  fi
   check "$_cf_label: all $(wc -l <"$_cf_expected") messages arrived, in order" \
     'recorded "$_cf_recording" | cmp -s - "$_cf_expected"'
+  recorded "$_cf_recording" | cmp -s - "$_cf_expected" && return
   recorded "$_cf_recording" | diff "$_cf_expected" - | head -n 10 || true
+  echo "cycles the server skipped, by the recording's lines:"
+  grep -n '^# xrun' "$_cf_recording" | head -n 10 || true
+}
+
+# The number of messages of EXPECTED ($1) missing from RECORDING ($2), when
+# each is missing where a "# xrun" mark stands between the messages
+# recorded around it and the rest is EXPECTED in order; fails otherwise.
+xrun_holes() {
+  awk -v expected="$1" '
+    BEGIN { while ((getline line <expected) > 0) want[++wants] = line }
+    /^# xrun/ { mark = 1; next }
+    /^#/ { next }
+    { got[++gots] = substr($0, index($0, " ") + 1); marked[gots] = mark; mark = 0 }
+    END {
+      marked[gots + 1] = mark
+      i = 1; j = 1; holes = 0
+      while (i <= wants) {
+        if (j <= gots && want[i] == got[j]) { i++; j++; continue }
+        if (!marked[j]) exit 1
+        holes++; i++
+      }
+      if (j <= gots || holes == 0) exit 1
+      print holes
+    }' "$2"
 }
