@@ -24,7 +24,7 @@ check "the program's port is connected to the recorder" \
   'wait_for sh -c "jack_lsp -c Tonebell:Tonebell | grep -qx \"   recorder:input\""'
 
 began=$(date +%s)
-note_ons() { tail -n +2 "$work/recorded.txt" | awk '$2 == "90"' | wc -l; }
+note_ons() { grep -v "^#" "$work/recorded.txt" | awk '$2 == "90"' | wc -l; }
 while [ "$(note_ons)" -lt 800 ] && [ $(($(date +%s) - began)) -lt 200 ]; do sleep 2; done
 echo "the tune took $(($(date +%s) - began)) s to play"
 check "all 800 notes arrived" '[ "$(note_ons)" = 800 ]'
@@ -33,7 +33,7 @@ check "all 800 notes arrived" '[ "$(note_ons)" = 800 ]'
 # frames; only between two notes that follow each other in the tune (A, B,
 # ... Z, A), so that a note lost cannot pass for a slow one.
 rate=$(sed -n '1s/^# rate \([0-9]*\) .*/\1/p' "$work/recorded.txt")
-mean=$(tail -n +2 "$work/recorded.txt" | awk -v rate="$rate" '
+mean=$(grep -v "^#" "$work/recorded.txt" | awk -v rate="$rate" '
   function hex(h) { return (index("0123456789abcdef", substr(h, 1, 1)) - 1) * 16 + index("0123456789abcdef", substr(h, 2, 1)) - 1 }
   BEGIN { n = 0 }
   $2 == "90" { t[n] = $1 * 1000 / rate; note[n] = hex($3); n++ }

@@ -17,15 +17,15 @@ status=0
 check "midi_flood sends its 3000 events (status $status)" '[ "$status" = 0 ] && [ "$(wc -l <"$work/sent.txt")" = 3000 ]'
 check "the first line gives the rate and the period" '[ "$(head -n 1 "$work/recorded.txt")" = "# rate 48000 period 64" ]'
 check "every event is in the file while the recorder runs" \
-  'wait_for sh -c "[ \$(wc -l <\"$work/recorded.txt\") -ge 3001 ]"'
+  'wait_for sh -c "[ \$(grep -vc \"^#\" \"$work/recorded.txt\") -ge 3000 ]"'
 check "SIGTERM ends the recorder with status 0" "stop_recorder $recorder_pid"
 # The server's xruns it may report, on a busy machine; never a lost event.
 check "it lost nothing" '! grep -q lost "$work/recorder-recorder.err"'
 check "the events are those sent, in order, each once" 'recorded "$work/recorded.txt" | cmp -s - "$work/sent.txt"'
 check "their frames never go back" \
-  'tail -n +2 "$work/recorded.txt" | awk "NR > 1 && \$1 < last { bad = 1 } { last = \$1 } END { exit bad }"'
+  'grep -v "^#" "$work/recorded.txt" | awk "NR > 1 && \$1 < last { bad = 1 } { last = \$1 } END { exit bad }"'
 # 500 events in one cycle of 64 frames, several in one frame.
-busiest=$(tail -n +2 "$work/recorded.txt" | awk '{ n[int($1 / 64)]++ } END { for (c in n) if (n[c] > m) m = n[c]; print m + 0 }')
+busiest=$(grep -v '^#' "$work/recorded.txt" | awk '{ n[int($1 / 64)]++ } END { for (c in n) if (n[c] > m) m = n[c]; print m + 0 }')
 check "a cycle's burst of 500 is kept whole ($busiest in the busiest cycle)" '[ "$busiest" -ge 500 ]'
 
 start_recorder survivor "$work/survivor.txt"

@@ -47,14 +47,14 @@ status=0
 pw-jack "$flood" flood recorder:input 3000 >"$work/sent.txt" 2>"$work/flood.err" || status=$?
 check "midi_flood sends its 3000 events (status $status)" '[ "$status" = 0 ] && [ "$(wc -l <"$work/sent.txt")" = 3000 ]'
 check "every event is in the file while the recorder runs" \
-  'wait_for sh -c "[ \$(wc -l <\"$work/recorded.txt\") -ge 3001 ]"'
+  'wait_for sh -c "[ \$(grep -vc \"^#\" \"$work/recorded.txt\") -ge 3000 ]"'
 check "SIGTERM ends the recorder with status 0" "stop_recorder $recorder_pid"
 check "it lost nothing" '! grep -q lost "$work/recorder-recorder.err"'
 pw_delivered "$work/sent.txt" >"$work/delivered.txt"
 check "the events are those sent, in order, each once (note-ons of velocity 0 as note-offs)" \
   'recorded "$work/recorded.txt" | cmp -s - "$work/delivered.txt"'
 check "their frames never go back" \
-  'tail -n +2 "$work/recorded.txt" | awk "NR > 1 && \$1 < last { bad = 1 } { last = \$1 } END { exit bad }"'
+  'grep -v "^#" "$work/recorded.txt" | awk "NR > 1 && \$1 < last { bad = 1 } { last = \$1 } END { exit bad }"'
 
 start_pw_recorder listed "$work/listed.txt"
 status=0
