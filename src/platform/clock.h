@@ -7,6 +7,10 @@
 // the program, or to give it the processor while it works, moves nothing the
 // program times from the clock. The hold lasts kMaxHoldMicros at most: a
 // program held up longer than that reads the real time less that bound.
+// The bound is longer than the lead the MIDI outputs stamp their messages
+// with (a JACK period of up to 4096 frames at 48 kHz and 2 ms, 23 ms on
+// ALSA), so that a delay the lead absorbs moves no note, and short enough
+// that after a stall the notes are not stamped far in the past.
 
 #include <cstdint>
 
@@ -14,7 +18,7 @@ namespace platform {
 
 using ClockSource = std::uint64_t (*)();  // microseconds
 
-inline constexpr std::uint64_t kMaxHoldMicros = 20'000;
+inline constexpr std::uint64_t kMaxHoldMicros = 100'000;
 
 // The program's clock.
 std::uint32_t clockMillis();
