@@ -12,16 +12,11 @@
 #include <fstream>
 #include <string>
 
+#include "tune_steps.h"
+
 namespace {
 
-constexpr long kNoteNanos = 165'000'000;
 constexpr int kColumns = 31;
-
-void addNanos(timespec& t, long nanos) {
-  t.tv_nsec += nanos;
-  t.tv_sec += t.tv_nsec / 1'000'000'000;
-  t.tv_nsec %= 1'000'000'000;
-}
 
 }  // namespace
 
@@ -57,7 +52,7 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     XDrawImageString(x, window, gc, 4 + int(i % kColumns) * 10, 15, &text[i], 1);
     XFlush(x);
-    addNanos(deadline, kNoteNanos);
+    addMillis(deadline, noteMillis);
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
     }
   }

@@ -69,12 +69,6 @@ int process(jack_nframes_t frames, void* arg) {
   return 0;
 }
 
-void addMillis(timespec& t, long ms) {
-  t.tv_nsec += ms * 1'000'000;
-  t.tv_sec += t.tv_nsec / 1'000'000'000;
-  t.tv_nsec %= 1'000'000'000;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -18,3 +18,9 @@ std::vector<Step> tuneSteps(const std::string& path) {
   if (steps.size() == 1) return {};
   return steps;
 }
+
+void addMillis(timespec& t, long ms) {
+  t.tv_nsec += ms * 1'000'000;
+  t.tv_sec += t.tv_nsec / 1'000'000'000;
+  t.tv_nsec %= 1'000'000'000;
+}

@@ -6,6 +6,7 @@
 // after the one before; the last holds only the last note-off.
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -21,3 +22,6 @@ constexpr int noteMillis = 165;
 // The tune's lines (LF or CR LF ends, no commas: each line one card line),
 // or nothing when the file cannot be read or holds no note.
 std::vector<Step> tuneSteps(const std::string& path);
+
+// An absolute deadline (clock_nanosleep's TIMER_ABSTIME) ms later.
+void addMillis(timespec& t, long ms);
