@@ -76,14 +76,16 @@ card_files_run() {
   stop_recorder "$recorder_pid" || true
   # The close's All Notes Off comes last.
   echo "b0 7b 00" >>"$_cf_expected"
-  if [ "${XRUN_HOLES:-}" = excused ] && ! recorded "$_cf_recording" | cmp -s - "$_cf_expected" &&
-    _cf_holes=$(xrun_holes "$_cf_expected" "$_cf_recording"); then
-    check "$_cf_label: all $(wc -l <"$_cf_expected") messages arrived, in order, but $_cf_holes lost where the server skipped cycles" true
+  _cf_all="$_cf_label: all $(wc -l <"$_cf_expected") messages arrived, in order"
+  if recorded "$_cf_recording" | cmp -s - "$_cf_expected"; then
+    check "$_cf_all" true
     return
   fi
-  check "$_cf_label: all $(wc -l <"$_cf_expected") messages arrived, in order" \
-    'recorded "$_cf_recording" | cmp -s - "$_cf_expected"'
-  recorded "$_cf_recording" | cmp -s - "$_cf_expected" && return
+  if [ "${XRUN_HOLES:-}" = excused ] && _cf_holes=$(xrun_holes "$_cf_expected" "$_cf_recording"); then
+    check "$_cf_all, but $_cf_holes lost where the server skipped cycles" true
+    return
+  fi
+  check "$_cf_all" false
   recorded "$_cf_recording" | diff "$_cf_expected" - | head -n 10 || true
   echo "cycles the server skipped, by the recording's lines:"
   grep -n '^# xrun' "$_cf_recording" | head -n 10 || true
