@@ -64,9 +64,7 @@ bool takeEndSignal() {
   return true;
 }
 
-void clearEndSignalWake() {
-  if (ends.pipe[0] >= 0) drain();
-}
+void clearEndSignalWake() { drain(); }
 
 sigset_t endSignalSet() {
   sigset_t set;
