@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/clock.h"
 #include "platform/display/x11/x11_display.h"
 
 namespace x11test {
@@ -48,7 +49,7 @@ std::vector<display::Event> ScreenTest::collect(int milliseconds,
     }
     const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count();
     if (left <= 0) return seen;
-    screen->waitForEvent(int(left));
+    screen->waitForEvent(platform::runningClockMicros() + std::uint64_t(left));
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <signal.h>
 
+#include "platform/clock.h"
 #include "platform/display/virtual_keys.h"
 #include "platform/end_signals.h"
 #include "x11_fixture.h"
@@ -172,6 +173,25 @@ TEST_F(WithoutWindowManager, TerminationSignalEndsTheSessionOnce) {
   for (const Event& e : collect(kWaitMs, isEnd)) ends += isEnd(e);
   for (const Event& e : collect(300)) ends += isEnd(e);
   EXPECT_EQ(ends, 1);
+}
+
+// A wait's moment is absolute: one already past ends at once, and a wait
+// that ends with no event pending has reached its moment.
+TEST_F(WithoutWindowManager, AWaitEndsAtItsMomentAndNotBefore) {
+  openTopLevel(kMainFrame);
+  collect(300);
+  for (const std::int64_t offsetMicros : {-20'000, 0, 1, 3'000, 40'000}) {
+    const std::uint64_t until = platform::runningClockMicros() + std::uint64_t(offsetMicros);
+    Event event;
+    bool woke = false;
+    while (!woke) {
+      screen->waitForEvent(until);
+      woke = !screen->nextEvent(event);
+    }
+    const std::uint64_t now = platform::runningClockMicros();
+    EXPECT_GE(now, until) << "offset " << offsetMicros << " us";
+    EXPECT_LT(now - until, 10'000'000u) << "offset " << offsetMicros << " us: woke " << (now - until) << " us late";
+  }
 }
 
 }  // namespace

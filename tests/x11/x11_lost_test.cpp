@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "platform/clock.h"
 #include "platform/display/x11/x11_display.h"
 #include "x11_fixture.h"
 
@@ -41,7 +42,7 @@ class LostScreen : public WithoutWindowManager {
       Event event;
       while (screen->nextEvent(event)) seen.push_back(event);
       if (!seen.empty() && seen.back().kind == EventKind::DisplayLost) return seen;
-      screen->waitForEvent(-1);
+      screen->waitForEvent(std::nullopt);
     }
     return seen;
   }
@@ -74,7 +75,7 @@ TEST_F(LostScreen, KilledServerIsReportedOnceAndLeavesHarmlessCalls) {
   EXPECT_EQ(screen->createWindow({display::WindowKind::Popup, {0, 0, 10, 10}, ""}), 0u);
   EXPECT_FALSE(screen->queryPointer().left);
   EXPECT_FALSE(screen->breakKeyDown());
-  screen->waitForEvent(1000);
+  screen->waitForEvent(platform::runningClockMicros() + 1000);
   EXPECT_FALSE(screen->nextEvent(event));
   screen.reset();
 }

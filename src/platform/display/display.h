@@ -4,6 +4,7 @@
 // for tests. Everything above this line is backend-independent.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -158,9 +159,12 @@ class Display {
 
   // Input.
   virtual bool nextEvent(Event& event) = 0;        // never blocks
-  // Blocks until an event is pending or the time is up; a negative time waits
-  // for ever. The memory backend moves its virtual clock instead of sleeping.
-  virtual void waitForEvent(int microseconds) = 0;
+  // Blocks until an event is pending or the moment `until` of the running
+  // clock (platform::runningClockMicros) has come; none waits for ever. The
+  // moment is absolute: time taken after the caller chose it, before the
+  // sleep, does not move the wake. The memory backend moves its virtual
+  // clock instead of sleeping.
+  virtual void waitForEvent(std::optional<std::uint64_t> until) = 0;
   // Whether ScreenButton and BreakKey events tell every press and release
   // on the screen. Without them, queryPointer and breakKeyDown ask.
   virtual bool seesInputAnywhere() = 0;

@@ -1,7 +1,5 @@
 #include "platform/win/wait.h"
 
-#include <algorithm>
-
 #include "platform/clock.h"
 #include "platform/win/desktop_state.h"
 #include "platform/win/input_routing.h"
@@ -60,7 +58,7 @@ Wake sleepUntil(DWORD wakeMask, std::optional<std::uint64_t> deadline, DWORD mar
     std::optional<std::uint64_t> wake = deadline;
     if (pollButtons && (!wake || *wake > began + kButtonPollMicros)) wake = began + kButtonPollMicros;
     screen().flush();
-    screen().waitForEvent(wake ? int(std::min<std::uint64_t>(*wake - now, 0x7FFFFFFF)) : -1);
+    screen().waitForEvent(wake);
   }
 }
 

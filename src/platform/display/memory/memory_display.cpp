@@ -268,17 +268,17 @@ bool MemoryDisplay::nextEvent(Event& event) {
   return true;
 }
 
-void MemoryDisplay::waitForEvent(int microseconds) {
+void MemoryDisplay::waitForEvent(std::optional<std::uint64_t> until) {
   pollsSinceWait_ = 0;
   advance();
   if (!pending_.empty()) return;
-  if (microseconds < 0) {
+  if (!until) {
     if (script_.empty()) throw ScriptEnded("the program waits for input and the script is over");
     nowMicros_ = std::max(nowMicros_, script_.begin()->first);
   } else {
-    std::uint64_t until = nowMicros_ + std::uint64_t(std::max(microseconds, 1));
-    if (!script_.empty()) until = std::min(until, std::max(nowMicros_ + 1, script_.begin()->first));
-    nowMicros_ = until;
+    std::uint64_t wake = std::max(*until, nowMicros_ + 1);
+    if (!script_.empty()) wake = std::min(wake, std::max(nowMicros_ + 1, script_.begin()->first));
+    nowMicros_ = wake;
   }
   if (nowMicros_ > timeLimitMicros_) throw ScriptEnded("the program is still running at the time limit");
   advance();

@@ -104,7 +104,7 @@ class MemoryDisplay : public Display {
   FontMetrics fontMetrics() override;
   int textWidth(std::string_view text) override;
   bool nextEvent(Event& event) override;
-  void waitForEvent(int microseconds) override;
+  void waitForEvent(std::optional<std::uint64_t> until) override;
   bool seesInputAnywhere() override { return true; }
   PointerState queryPointer() override;
   bool breakKeyDown() override;

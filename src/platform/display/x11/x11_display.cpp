@@ -4,12 +4,15 @@
 #include <X11/keysym.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/timerfd.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/clock.h"
 #include "platform/end_signals.h"
 #include "platform/display/x11/x11_display.h"
 #include "platform/display/x11/x11_keys.h"
@@ -111,6 +114,12 @@ bool X11Display::setUp(std::string& error) {
   if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
     signal(SIGPIPE, SIG_IGN);
 
+  timer_ = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
+  if (timer_ < 0) {
+    error = "no timer for the waits";
+    return false;
+  }
+
   screen_ = DefaultScreen(x_);
   root_ = RootWindow(x_, screen_);
   visual_ = DefaultVisual(x_, screen_);
@@ -169,6 +178,7 @@ X11Display::~X11Display() {
   font_.close();
   if (gc_) XFreeGC(x_, gc_);
   XCloseDisplay(x_);
+  if (timer_ >= 0) close(timer_);
 }
 
 void X11Display::noteKeyCodes() {
@@ -219,23 +229,34 @@ bool X11Display::eventsWaiting() {
   return false;
 }
 
-void X11Display::waitForEvent(int microseconds) {
+// The deadline is a timer set to the moment itself: a poll's own timeout
+// would count from when it was worked out, after a flush that may hand the
+// processor to the X server, and the system adds a slack of a thousandth
+// of it (165 us for a note).
+void X11Display::waitForEvent(std::optional<std::uint64_t> until) {
   pointer_.reset();
   if (!queue_.empty()) return;
   // What Xlib already read is not on the socket for the poll to see.
   if (!lost_ && XEventsQueued(x_, QueuedAlready) > 0) return;
   if (lost_ && !lostReported_) return;
   flush();
-  pollfd fds[2];
+  pollfd fds[3];
   nfds_t count = 0;
   if (!lost_) fds[count++] = {ConnectionNumber(x_), POLLIN, 0};
-  const nfds_t signals = count;
-  if (const int fd = platform::endSignalFd(); fd >= 0) fds[count++] = {fd, POLLIN, 0};
-  timespec timeout = {microseconds / 1'000'000, long(microseconds % 1'000'000) * 1000};
-  // Woken by the deadline, the poll saw the socket empty up to now.
-  const int ready = ppoll(fds, count, microseconds < 0 ? nullptr : &timeout, nullptr);
-  emptyReadAt_ = ready == 0 ? monotonicMicros() : kNeverRead;
-  if (ready > 0 && signals < count && (fds[signals].revents & POLLIN)) platform::clearEndSignalWake();
+  const int signalFd = platform::endSignalFd();
+  const nfds_t signalAt = count;
+  if (signalFd >= 0) fds[count++] = {signalFd, POLLIN, 0};
+  if (until) {
+    const std::uint64_t at = platform::monotonicMicrosOf(*until);
+    const itimerspec ring = {{0, 0}, {time_t(at / 1'000'000), long(at % 1'000'000) * 1000}};
+    timerfd_settime(timer_, TFD_TIMER_ABSTIME, &ring, nullptr);
+    fds[count++] = {timer_, POLLIN, 0};
+  }
+  const int ready = ppoll(fds, count, nullptr, nullptr);
+  // Woken by anything else, the poll saw the socket empty up to now.
+  const bool socketQuiet = ready > 0 && !lost_ && !(fds[0].revents & POLLIN);
+  emptyReadAt_ = socketQuiet ? monotonicMicros() : kNeverRead;
+  if (ready > 0 && signalFd >= 0 && (fds[signalAt].revents & POLLIN)) platform::clearEndSignalWake();
 }
 
 bool X11Display::await(int milliseconds, const Judge& judge) {

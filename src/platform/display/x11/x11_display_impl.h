@@ -81,7 +81,7 @@ class X11Display final : public Display {
   FontMetrics fontMetrics() override { return font_.metrics(); }
   int textWidth(std::string_view text) override { return font_.width(text); }
   bool nextEvent(Event& event) override;
-  void waitForEvent(int microseconds) override;
+  void waitForEvent(std::optional<std::uint64_t> until) override;
   bool eventsWaiting();  // Xlib holds an event, or the socket, read at most once a millisecond, had one
   bool seesInputAnywhere() override { return xiOpcode_ >= 0; }
   PointerState queryPointer() override;
@@ -227,8 +227,9 @@ class X11Display final : public Display {
   bool lost_ = false;
   bool lostReported_ = false;
   static constexpr std::int64_t kNeverRead = INT64_MIN / 2;
-  std::int64_t emptyReadAt_ = kNeverRead;
-  unsigned long flushedBefore_ = 0;  // XNextRequest at the last flush  // monotonic microseconds of the last read that found nothing
+  std::int64_t emptyReadAt_ = kNeverRead;  // monotonic microseconds of the last read that found nothing
+  unsigned long flushedBefore_ = 0;        // XNextRequest at the last flush
+  int timer_ = -1;                         // a timerfd: the waits' deadlines
 };
 
 }  // namespace display
