@@ -19,6 +19,7 @@
 #include "platform/end_signals.h"
 #include "platform/midi/mapper/midi_mapper.h"
 #include "platform/process.h"
+#include "platform/thread_slice.h"
 #include "platform/win/desktop.h"
 #include "render/quoted.h"
 #include "render/render.h"
@@ -99,6 +100,8 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Error: return usageError(options.error);
     case CommandLine::Action::Run: break;
   }
+  // This thread times the notes; the workers the mapper starts do not.
+  platform::askShortSlices();
   // The outputs open while the window does; a destination the user named
   // must be there before it opens.
   platform::useMidiMapper(options.output);

@@ -17,6 +17,7 @@
 #include "platform/end_signals.h"
 #include "platform/midi/midi_device.h"
 #include "platform/process.h"
+#include "platform/thread_slice.h"
 #include "platform/midi/mapper/alsa_audio_output.h"
 #include "platform/midi/mapper/alsa_output.h"
 #include "platform/midi/mapper/jack_output.h"
@@ -45,12 +46,16 @@ constexpr milliseconds jackRetry{1000};
 
 // The end signals are the program's thread's to take, in its waits: a
 // worker, and every thread a server's library starts from it, blocks them.
+// The short slices are the program's thread's alone (thread_slice.h).
 template <class Work>
 std::thread startWorker(Work work) {
   const sigset_t ends = endSignalSet();
   sigset_t before;
   pthread_sigmask(SIG_BLOCK, &ends, &before);
-  std::thread worker(std::move(work));
+  std::thread worker([work = std::move(work)]() mutable {
+    useUsualSlices();
+    work();
+  });
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
   return worker;
 }
