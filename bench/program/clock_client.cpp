@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <thread>
 
@@ -34,4 +36,14 @@ jack_client_t* openClockClient(const char* name) {
     return nullptr;
   }
   return client;
+}
+
+jack_nframes_t frameAt(jack_client_t* client, jack_time_t moment) {
+  jack_nframes_t startFrame = 0;
+  jack_time_t start = 0, next = 0;
+  float periodMicros = 0;
+  if (jack_get_cycle_times(client, &startFrame, &start, &next, &periodMicros) != 0 || next <= start)
+    return jack_time_to_frames(client, moment);
+  const double ahead = (double(moment) - double(start)) * jack_get_buffer_size(client) / double(next - start);
+  return startFrame + jack_nframes_t(std::int64_t(std::floor(ahead)));
 }

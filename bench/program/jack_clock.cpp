@@ -22,7 +22,7 @@ void stop(int) { stopping = 1; }
 
 void print(jack_client_t* clock) {
   const jack_time_t now = jack_get_time();
-  std::printf("%u %llu\n", jack_time_to_frames(clock, now), static_cast<unsigned long long>(now));
+  std::printf("%u %llu\n", frameAt(clock, now), static_cast<unsigned long long>(now));
   std::fflush(stdout);
 }
 

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
   const jack_time_t pressed = jack_get_time();
   XTestFakeKeyEvent(x, key, True, CurrentTime);
   XFlush(x);
-  const jack_nframes_t frame = jack_time_to_frames(clock, pressed);
+  const jack_nframes_t frame = frameAt(clock, pressed);
   std::this_thread::sleep_for(std::chrono::milliseconds(12));  // xdotool's pause between press and release
   XTestFakeKeyEvent(x, key, False, CurrentTime);
   XSync(x, False);
