@@ -38,12 +38,18 @@ jack_client_t* openClockClient(const char* name) {
   return client;
 }
 
-jack_nframes_t frameAt(jack_client_t* client, jack_time_t moment) {
-  jack_nframes_t startFrame = 0;
+bool framesFromCycleStart(jack_client_t* client, jack_time_t moment, jack_nframes_t& startFrame,
+                          std::int64_t& ahead) {
   jack_time_t start = 0, next = 0;
   float periodMicros = 0;
-  if (jack_get_cycle_times(client, &startFrame, &start, &next, &periodMicros) != 0 || next <= start)
-    return jack_time_to_frames(client, moment);
-  const double ahead = (double(moment) - double(start)) * jack_get_buffer_size(client) / double(next - start);
-  return startFrame + jack_nframes_t(std::int64_t(std::floor(ahead)));
+  if (jack_get_cycle_times(client, &startFrame, &start, &next, &periodMicros) != 0 || next <= start) return false;
+  ahead = std::int64_t(std::floor((double(moment) - double(start)) * jack_get_buffer_size(client) / double(next - start)));
+  return true;
+}
+
+jack_nframes_t frameAt(jack_client_t* client, jack_time_t moment) {
+  jack_nframes_t startFrame = 0;
+  std::int64_t ahead = 0;
+  if (!framesFromCycleStart(client, moment, startFrame, ahead)) return jack_time_to_frames(client, moment);
+  return startFrame + jack_nframes_t(ahead);
 }

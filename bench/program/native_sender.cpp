@@ -16,11 +16,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
+#include "clock_client.h"
 #include "jack_sender.h"
 #include "tune_steps.h"
 
@@ -39,15 +39,11 @@ struct Native {
 };
 
 // The frames from the cycle's start to the event's moment.
-std::int64_t framesAhead(const Native& self, const Stamped& event, jack_nframes_t frames) {
+std::int64_t framesAhead(const Native& self, const Stamped& event) {
   if (!self.lead) return std::int32_t(jack_nframes_t(event.due) - jack_last_frame_time(self.jack.client));
   jack_nframes_t startFrame = 0;
-  jack_time_t start = 0, next = 0;
-  float periodMicros = 0;
-  if (jack_get_cycle_times(self.jack.client, &startFrame, &start, &next, &periodMicros) != 0 || next <= start)
-    return 0;
-  const double ahead = (double(event.due) - double(start)) * frames / double(next - start);
-  return std::int64_t(std::floor(ahead));
+  std::int64_t ahead = 0;
+  return framesFromCycleStart(self.jack.client, event.due, startFrame, ahead) ? ahead : 0;
 }
 
 // Every event due before the cycle's end, at its frame; a late one first
@@ -59,7 +55,7 @@ int process(jack_nframes_t frames, void* arg) {
   jack_nframes_t last = 0;
   Stamped event{};
   while (jack_ringbuffer_peek(self->queue, reinterpret_cast<char*>(&event), sizeof event) == sizeof event) {
-    const std::int64_t ahead = framesAhead(*self, event, frames);
+    const std::int64_t ahead = framesAhead(*self, event);
     if (ahead >= std::int64_t(frames)) break;
     const jack_nframes_t offset = std::max(last, jack_nframes_t(std::max<std::int64_t>(ahead, 0)));
     if (jack_midi_event_write(buffer, offset, event.message.bytes, event.message.count) != 0) break;
