@@ -38,8 +38,7 @@ std::string ScreenTest::tool(const std::string& command) {
 
 std::vector<display::Event> ScreenTest::collect(int milliseconds,
                                                 const std::function<bool(const display::Event&)>& until) {
-  using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+  const std::uint64_t deadline = platform::runningClockMicros() + std::uint64_t(milliseconds) * 1000;
   std::vector<display::Event> seen;
   for (;;) {
     display::Event event;
@@ -47,9 +46,8 @@ std::vector<display::Event> ScreenTest::collect(int milliseconds,
       seen.push_back(event);
       if (until && until(event)) return seen;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count();
-    if (left <= 0) return seen;
-    screen->waitForEvent(platform::runningClockMicros() + std::uint64_t(left));
+    if (platform::runningClockMicros() >= deadline) return seen;
+    screen->waitForEvent(deadline);
   }
 }
 
