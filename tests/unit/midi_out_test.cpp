@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
+#include "platform/clock.h"
+#include "platform/midi/midi_device.h"
 #include "platform/midi/midi_recorder.h"
 #include "platform/midi/short_message.h"
 #include "platform/process.h"
@@ -128,6 +131,54 @@ TEST_F(MidiOutTest, InstallingADeviceForgetsAnOutputLeftOpen) {
   EXPECT_EQ(midiOutOpen(&handle, MIDI_MAPPER, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
   EXPECT_EQ(next.opens(), 1);
   midiOutClose(handle);
+}
+
+std::uint64_t fakeNow = 0;
+std::uint64_t fakeClock() { return fakeNow; }
+
+class StampDevice : public platform::MidiDevice {
+ public:
+  bool open() override { return true; }
+  bool setVolume(std::uint16_t, std::uint16_t) override { return false; }
+  void send(const std::uint8_t*, std::size_t, std::uint64_t atMicros) override { stamps.push_back(atMicros); }
+  void close() override {}
+  std::vector<std::uint64_t> stamps;
+};
+
+// A message is due at the millisecond the program reads, held or running,
+// so the pause that follows a note sent between milliseconds keeps its length.
+TEST(MidiOutStamp, AMessageIsDueAtTheMillisecondTheProgramReads) {
+  struct Case {
+    const char* name;
+    std::uint64_t now;
+    std::optional<std::uint64_t> heldAt;
+    std::uint64_t due;
+  } const cases[] = {
+      {"running, on a millisecond", 1'000'000, std::nullopt, 1'000'000},
+      {"running, between milliseconds", 1'000'999, std::nullopt, 1'000'000},
+      {"held at a deadline, woken late", 1'165'700, 1'165'000, 1'165'000},
+      {"past the hold's bound", 1'565'700, 1'165'000, 1'465'000},
+      {"past 2^32 milliseconds", 5'000'000'000'250, std::nullopt, 5'000'000'000'000},
+  };
+  StampDevice device;
+  platform::useMidiDevice(&device);
+  platform::setClockSource(fakeClock);
+  HMIDIOUT handle = nullptr;
+  ASSERT_EQ(midiOutOpen(&handle, MIDI_MAPPER, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+  for (const Case& c : cases) {
+    platform::releaseClock();
+    if (c.heldAt) {
+      fakeNow = *c.heldAt;
+      platform::holdClockAt(*c.heldAt);
+    }
+    fakeNow = c.now;
+    device.stamps.clear();
+    midiOutShortMsg(handle, 0x007F4190);
+    EXPECT_EQ(device.stamps, std::vector<std::uint64_t>{c.due}) << c.name;
+  }
+  midiOutClose(handle);
+  platform::setClockSource(nullptr);
+  platform::useMidiDevice(nullptr);
 }
 
 struct Ended {

@@ -59,7 +59,10 @@ MMRESULT midiOutShortMsg(HMIDIOUT handle, DWORD message) {
   if (!isOpen(handle)) return MMSYSERR_INVALHANDLE;
   const platform::ShortMessageBytes wire = platform::unpackShortMessage(message);
   if (wire.count == 0) return MMSYSERR_INVALPARAM;
-  output.device->send(wire.bytes.data(), wire.count, platform::clockMicros());
+  // Due at the millisecond the program's clock reads, the unit it times its
+  // notes in: after a wake by input the clock runs between milliseconds, and
+  // a stamp finer than that would take up to 1 ms off the first pause.
+  output.device->send(wire.bytes.data(), wire.count, platform::clockMicros() / 1000 * 1000);
   return MMSYSERR_NOERROR;
 }
 
