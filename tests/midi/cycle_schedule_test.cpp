@@ -141,7 +141,13 @@ TEST(ServerClock, DoubtedFromAnOddCycleUntilASecondOfSteadyOnes) {
   EXPECT_FALSE(next(1'200'000)) << "a call 1.2 s after its cycle's start: a server that stalled";
   for (int i = 0; i < 751; ++i) ASSERT_FALSE(next(50)) << "steady for " << i * length << " µs";
   EXPECT_TRUE(next(50)) << "a second of steady cycles";
+  EXPECT_FALSE(next(45, -622)) << "jackd's filter starting again after a late cycle: a length below 0";
+  EXPECT_TRUE(next(50)) << "that one cycle alone is timed by the call";
   EXPECT_FALSE(next(50, 16'000)) << "a cycle 12 times too long";
+  EXPECT_TRUE(next(50)) << "alone too, called on time";
+  EXPECT_FALSE(next(7000, 16'000)) << "a cycle 12 times too long, called late, doubts the clock";
+  for (int i = 0; i < 751; ++i) ASSERT_FALSE(next(50)) << "steady for " << i * length << " µs";
+  EXPECT_TRUE(next(50)) << "a second of steady cycles";
   EXPECT_FALSE(next(240'000)) << "a swinging clock: right length, 240 ms behind";
   for (int i = 0; i < 700; ++i) ASSERT_FALSE(next(50)) << "steady for " << i * length << " µs";
   EXPECT_FALSE(next(-3000)) << "a start after the call sets the steady time back";

@@ -17,8 +17,13 @@ CycleSpan cycleSpan(const CycleTimes& times, const CycleLimits& limits, ServerCl
   const auto now = std::int64_t(times.nowMicros);
   const std::int64_t length = std::int64_t(times.nextMicros) - start;
   const std::int64_t late = now - start;
-  const bool plausible = 8 * std::abs(length - frameTime) <= frameTime && late >= -std::int64_t(limits.earlyCallMicros) &&
-                         late <= std::int64_t(limits.stalledCallMicros);
+  const bool rightLength = 8 * std::abs(length - frameTime) <= frameTime;
+  const bool calledAfterStart = late >= -std::int64_t(limits.earlyCallMicros);
+  const bool plausible = rightLength && calledAfterStart && late <= std::int64_t(limits.stalledCallMicros);
+  // jackd restarts its filter after a late cycle, and the one cycle it
+  // restarts in can have any length: that cycle alone is timed by the call.
+  if (!clock.doubted && !rightLength && calledAfterStart && late <= std::int64_t(limits.lateCallMicros))
+    return {now, frameTime};
   if (!clock.doubted && !plausible) clock = {true, false, 0};
   if (clock.doubted) {
     if (!plausible || late > std::int64_t(limits.lateCallMicros)) {

@@ -40,7 +40,9 @@ struct CycleLimits {
   // before the call: after a stall jackd's filtered clock swings for many
   // seconds (seen: a start 6 s ahead of the call, 240 ms behind it, cycles
   // 12 times too long). While doubted, the call's moment stands for the
-  // cycle's start.
+  // cycle's start. A cycle of the wrong length called within
+  // lateCallMicros of its start is timed by the call alone, and doubts
+  // nothing: jackd's filter starting again after one late cycle.
   std::uint64_t settleMicros = 1000000;
   std::uint64_t stalledCallMicros = 100000;
   std::uint64_t lateCallMicros = 5000;
