@@ -8,8 +8,11 @@
 // cycle that holds that moment by the cycle's own times, so that neither a
 // late wake-up nor the load moves a note.
 // Prints "start MICROS": the first step's moment on JACK's clock
-// (jack_get_time), from which step k is due k x 165 ms later.
-//   native_sender TUNE DESTINATION [lead]   (a JACK MIDI input port, client:port)
+// (jack_get_time), from which step k is due k x 165 ms later. Given PHASE, a
+// moment on JACK's clock (the program's key press), the first step is due a
+// whole number of steps after it, the first at least 20 ms away: its notes
+// then meet the server's late cycles where the program's meet them.
+//   native_sender TUNE DESTINATION [lead [PHASE]]   (a JACK MIDI input port, client:port)
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
 #include <time.h>
@@ -18,6 +21,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "clock_client.h"
@@ -68,9 +72,11 @@ int process(jack_nframes_t frames, void* arg) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool lead = argc == 4 && std::strcmp(argv[3], "lead") == 0;
-  if (argc != 3 && !lead) {
-    std::fprintf(stderr, "usage: native_sender TUNE DESTINATION [lead]\n");
+  const bool lead = argc >= 4 && argc <= 5 && std::strcmp(argv[3], "lead") == 0;
+  char* phaseEnd = nullptr;
+  const unsigned long long phase = argc == 5 ? std::strtoull(argv[4], &phaseEnd, 10) : 0;
+  if ((argc != 3 && !lead) || (argc == 5 && (phaseEnd == argv[4] || *phaseEnd != '\0'))) {
+    std::fprintf(stderr, "usage: native_sender TUNE DESTINATION [lead [PHASE]]\n");
     return 2;
   }
   const std::vector<Step> steps = tuneSteps(argv[1]);
@@ -84,7 +90,17 @@ int main(int argc, char** argv) {
   if (!native.queue || !openSender(native.jack, lead ? "lead" : "native", argv[2], process, &native)) return 1;
   timespec deadline{};
   clock_gettime(CLOCK_MONOTONIC, &deadline);
-  const jack_time_t start = jack_get_time();
+  const jack_time_t now = jack_get_time();
+  jack_time_t start = now;
+  if (phase != 0) {
+    constexpr jack_time_t step = noteMillis * 1000, away = 20'000;
+    const jack_time_t passed = now + away > phase ? (now + away - phase + step - 1) / step : 0;
+    start = phase + passed * step;
+    // JACK's clock and CLOCK_MONOTONIC differ by at most the reading's microseconds.
+    addMicros(deadline, (long long)(start - now));
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+    }
+  }
   std::printf("start %llu\n", static_cast<unsigned long long>(start));
   std::fflush(stdout);
   // The program's margin beyond the period: the time its sending thread may take.

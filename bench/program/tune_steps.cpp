@@ -19,8 +19,10 @@ std::vector<Step> tuneSteps(const std::string& path) {
   return steps;
 }
 
-void addMillis(timespec& t, long ms) {
-  t.tv_nsec += ms * 1'000'000;
-  t.tv_sec += t.tv_nsec / 1'000'000'000;
-  t.tv_nsec %= 1'000'000'000;
+void addMicros(timespec& t, long long micros) {
+  const long long nanos = t.tv_nsec + micros * 1000;
+  t.tv_sec += time_t(nanos / 1'000'000'000);
+  t.tv_nsec = long(nanos % 1'000'000'000);
 }
+
+void addMillis(timespec& t, long ms) { addMicros(t, ms * 1000LL); }

@@ -23,5 +23,7 @@ constexpr int noteMillis = 165;
 // or nothing when the file cannot be read or holds no note.
 std::vector<Step> tuneSteps(const std::string& path);
 
-// An absolute deadline (clock_nanosleep's TIMER_ABSTIME) ms later.
+// An absolute deadline (clock_nanosleep's TIMER_ABSTIME) later by ms, or
+// by micros (not below 0).
 void addMillis(timespec& t, long ms);
+void addMicros(timespec& t, long long micros);
