@@ -59,14 +59,22 @@ card_files_run() {
     "$@" tonebell.txt >"$work/file.txt"
     cat "$work/file.txt" >>"$_cf_expected"
     _cf_want=$(wc -l <"$_cf_expected")
+    _cf_before=$(recorded "$_cf_recording" | wc -l)
     sleep 2
     xdotool key alt+g
     sleep 0.3
     xdotool key l
     # A note is 165 ms: the recorder has the file's messages before Esc
-    # ends the final wait, or the test stops waiting.
+    # ends the final wait, or the test stops waiting. A message lost with a
+    # cycle the server skipped never comes: once the file's messages have
+    # begun, 3 s without one ends the wait too.
+    _cf_had=-1 _cf_still=0
     for _ in $(seq $(($(wc -l <"$work/file.txt") + 100))); do
-      [ "$(recorded "$_cf_recording" | wc -l)" -ge "$_cf_want" ] && break
+      _cf_have=$(recorded "$_cf_recording" | wc -l)
+      [ "$_cf_have" -ge "$_cf_want" ] && break
+      if [ "$_cf_have" = "$_cf_had" ]; then _cf_still=$((_cf_still + 1)); else _cf_still=0; fi
+      [ "$_cf_still" -ge 30 ] && [ "$_cf_have" -gt "$_cf_before" ] && break
+      _cf_had=$_cf_have
       sleep 0.1
     done
     xdotool key Escape
