@@ -194,12 +194,18 @@ check() {
   fi
 }
 # What a test shows beside a failed check: what its JACK server said, which
-# tells a message the server lost; a test may say more.
-failure_context() { jackd_said; }
+# tells a message the server lost, and what the program said, which tells a
+# sanitizer's report or an end of its own; a test may say more.
+failure_context() { jackd_said; program_said; }
 jackd_said() {
   [ -f "$work/jackd.log" ] || return 0
   echo "jackd said:"
   tail -n 20 "$work/jackd.log"
+}
+program_said() {
+  [ -s "$work/tonebell.log" ] || return 0
+  echo "the program said:"
+  tail -n 40 "$work/tonebell.log"
 }
 
 # Ends the test with the checks' verdict.

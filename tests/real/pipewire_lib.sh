@@ -201,6 +201,7 @@ pipewire_said() {
 failure_context() {
   jackd_said
   pipewire_said
+  program_said
 }
 
 # Fails with the log $2 when the process $1 ends before "$3..." succeeds.

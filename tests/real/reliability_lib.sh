@@ -119,6 +119,7 @@ failure_context() {
     tail -n 50 "$work/case.txt"
   fi
   jackd_said
+  program_said
 }
 # How many card lines were played: each begins with a program change.
 card_lines_seen() { midi_seen | grep -c '^c0 0e' || true; }
