@@ -9,7 +9,7 @@
 // late wake-up nor the load moves a note.
 // Prints "start MICROS": the first step's moment on JACK's clock
 // (jack_get_time), from which step k is due k x 165 ms later. Given PHASE, a
-// moment on JACK's clock (the program's key press), the first step is due a
+// moment on JACK's clock (the program's first deadline), the first step is due a
 // whole number of steps after it, the first at least 20 ms away: its notes
 // then meet the server's late cycles where the program's meet them.
 //   native_sender TUNE DESTINATION [lead [PHASE]]   (a JACK MIDI input port, client:port)
