@@ -110,7 +110,10 @@ void AlsaOutput::startQueue() {
   snd_seq_queue_status_alloca(&status);
   snd_seq_get_queue_status(seq_, queue_, status);
   const snd_seq_real_time_t* now = snd_seq_queue_status_get_real_time(status);
-  queueOrigin_ = std::int64_t(clockMicros()) - (std::int64_t(now->tv_sec) * 1000000 + now->tv_nsec / 1000);
+  // The running clock: this is the watcher's thread, and the program's
+  // clock may be held at its last deadline, up to kMaxHoldMicros behind,
+  // which would delay every event by as much.
+  queueOrigin_ = std::int64_t(runningClockMicros()) - (std::int64_t(now->tv_sec) * 1000000 + now->tv_nsec / 1000);
 }
 
 void AlsaOutput::close() {
