@@ -46,8 +46,8 @@ int main(int argc, char** argv) {
   std::this_thread::sleep_for(std::chrono::milliseconds(12));  // xdotool's pause between press and release
   XTestFakeKeyEvent(x, key, False, CurrentTime);
   XSync(x, False);
-  const unsigned long long monotonicMicros =
-      static_cast<unsigned long long>(monotonic.tv_sec) * 1000000u + static_cast<unsigned long long>(monotonic.tv_nsec) / 1000u;
+  const unsigned long long monotonicMicros = static_cast<unsigned long long>(monotonic.tv_sec) * 1000000u +
+                                             static_cast<unsigned long long>(monotonic.tv_nsec) / 1000u;
   std::printf("%u %llu %llu\n", frame, static_cast<unsigned long long>(pressed), monotonicMicros);
   jack_client_close(clock);
   XCloseDisplay(x);
