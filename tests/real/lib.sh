@@ -202,10 +202,12 @@ jackd_said() {
   echo "jackd said:"
   tail -n 20 "$work/jackd.log"
 }
+# The log $1 (the program's, unless given) and whose it is, $2.
 program_said() {
-  [ -s "$work/tonebell.log" ] || return 0
-  echo "the program said:"
-  tail -n 40 "$work/tonebell.log"
+  _log=${1:-$work/tonebell.log}
+  [ -s "$_log" ] || return 0
+  echo "${2:-the program} said:"
+  tail -n 40 "$_log"
 }
 
 # Ends the test with the checks' verdict.

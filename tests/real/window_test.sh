@@ -65,7 +65,7 @@ xdotool windowactivate --sync "$second_main" key alt+g f
 program=$second
 wait_exit
 check "the second copy quits on its own (status $status, after $took)" '[ "$status" = 0 ] && kill -0 "$first"'
-[ "$status" = 0 ] || { echo "the second copy said:"; tail -n 40 "$work/second.log"; }
+[ "$status" = 0 ] || program_said "$work/second.log" "the second copy"
 program=$first
 xdotool windowactivate --sync "$first_main" key alt+g f
 wait_exit
