@@ -88,6 +88,7 @@ TEST(Wait, APressSleptThroughReadsAsDownOnce) {
       {"a click, buttons marked", click, VK_LBUTTON, QS_MOUSEBUTTON, std::nullopt, true},
       {"a click, keys marked", click, VK_LBUTTON, QS_KEY, std::nullopt, false},
       {"a click, a wait for both after", click, VK_LBUTTON, QS_MOUSEBUTTON, kPresses, true},
+      {"a click, a wait for keys after", click, VK_LBUTTON, QS_MOUSEBUTTON, QS_KEY, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

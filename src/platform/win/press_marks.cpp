@@ -10,9 +10,24 @@ DWORD kindOfKey(int virtualKey) {
                                                                                          : QS_KEY;
 }
 
+namespace {
+
+// The keys of each kind as a mask, worked out once: a wait starts every
+// note, and a pass over the 256 keys cost more than the rest of its work.
+std::bitset<256> keysOfKinds(DWORD kinds) {
+  std::bitset<256> keys;
+  for (std::size_t key = 0; key < keys.size(); ++key)
+    if (kinds & kindOfKey(int(key))) keys[key] = true;
+  return keys;
+}
+
+}  // namespace
+
 PressMarks::PressMarks(DWORD kinds, const PressMarks& latest) : kinds_(kinds) {
-  for (std::size_t key = 0; key < pressed_.size(); ++key)
-    if (kinds & kindOfKey(int(key))) pressed_[key] = latest.pressed_[key];
+  static const std::bitset<256> keyMask = keysOfKinds(QS_KEY);
+  static const std::bitset<256> buttonMask = keysOfKinds(QS_MOUSEBUTTON);
+  if (kinds & QS_KEY) pressed_ |= latest.pressed_ & keyMask;
+  if (kinds & QS_MOUSEBUTTON) pressed_ |= latest.pressed_ & buttonMask;
 }
 
 void PressMarks::notePress(int virtualKey) {
