@@ -221,7 +221,7 @@ bool X11Display::nextEvent(Event& event) {
 // and a wake-up by the socket lets the next pump read at once.
 bool X11Display::eventsWaiting() {
   constexpr std::int64_t quietMicros = 1000;
-  if (XEventsQueued(x_, QueuedAlready) > 0) return true;
+  if (XQLength(x_) > 0) return true;  // the queue read so far, without the lock
   const std::int64_t now = monotonicMicros();
   if (now - emptyReadAt_ < quietMicros) return false;
   if (XPending(x_) > 0) return true;
