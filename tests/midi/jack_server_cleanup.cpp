@@ -3,6 +3,7 @@
 // dead of a signal during its own shutdown.
 //
 //   jack_server_cleanup NAME
+//   jack_server_cleanup --orphans PREFIX
 //
 // Such a server keeps, for good:
 //   - its entry in the registry /dev/shm/jack-shm-registry ("jack-UID:NAME:"
@@ -21,9 +22,16 @@
 // of NAME, and the database when no server of this user is left running.
 // Nothing of another server or user is touched.
 //
-// Prints what it removed on one line, if anything. Exit status 0; 1 when a
-// server NAME runs (nothing is touched); 2 for bad arguments or a registry
-// of an unknown layout.
+// With --orphans, the same for every server of this user named PREFIX
+// and a process number, the harness that named it after itself, once both
+// that harness and the server have ended: a harness killed before its own
+// cleanup leaves a slot for good, and eight such fill the registry. A
+// harness that still runs may restart its server under the same name, so
+// its slot is left to it.
+//
+// Prints what it removed on one line a server, if anything. Exit status 0;
+// 1 when a server NAME runs (nothing is touched); 2 for bad arguments or a
+// registry of an unknown layout.
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -122,43 +130,69 @@ bool removeFolder(const std::string& path) {
   return rmdir(path.c_str()) == 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 2 || !argv[1][0] || std::strchr(argv[1], '/')) {
-    std::fprintf(stderr, "usage: jack_server_cleanup NAME\n");
-    return 2;
+// The registry mapped, or nullptr when there is none (0 in *status) or it
+// is not of jackd2's layout (2).
+Header* mapRegistry(int* status) {
+  *status = 0;
+  const int fd = shm_open("/jack-shm-registry", O_RDWR, 0);
+  if (fd < 0) return nullptr;
+  struct stat info;
+  void* mapped = MAP_FAILED;
+  if (fstat(fd, &info) == 0 && std::size_t(info.st_size) == kRegistryBytes)
+    mapped = mmap(nullptr, kRegistryBytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  close(fd);
+  auto* header = static_cast<Header*>(mapped);
+  if (mapped == MAP_FAILED || header->magic != kMagic || header->type != kPosixType ||
+      header->size != kRegistryBytes || header->headerBytes != sizeof(Header) ||
+      header->entryBytes != sizeof(Segment)) {
+    if (mapped != MAP_FAILED) munmap(mapped, kRegistryBytes);
+    std::fprintf(stderr, "jack_server_cleanup: /dev/shm/jack-shm-registry is not of jackd2's layout\n");
+    *status = 2;
+    return nullptr;
   }
-  const std::string server = argv[1];
+  return header;
+}
+
+// The names of this user's servers PREFIX<harness pid> whose server and
+// harness have both ended.
+std::vector<std::string> orphans(const std::string& prefix, int* status) {
+  std::vector<std::string> names;
+  Header* header = mapRegistry(status);
+  if (!header) return names;
+  const std::string start = "jack-" + std::to_string(geteuid()) + ":" + prefix;
+  for (const Server& entry : header->server) {
+    const std::string name(entry.name, strnlen(entry.name, sizeof entry.name));
+    if (entry.pid == 0 || name.rfind(start, 0) != 0 || name.back() != ':') continue;
+    const std::string harness = name.substr(start.size(), name.size() - start.size() - 1);
+    if (harness.empty() || harness.size() > 9 ||
+        harness.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    if (!alive(entry.pid) && !alive(pid_t(std::stol(harness)))) names.push_back(prefix + harness);
+  }
+  munmap(header, kRegistryBytes);
+  return names;
+}
+
+int cleanUp(const std::string& server) {
   const std::string uid = std::to_string(geteuid());
   const std::string prefix = "jack-" + uid + ":" + server + ":";
   std::vector<std::string> removed;
   std::vector<pid_t> dead;  // the processes of its entries
   bool othersRun = false;
 
-  const int fd = shm_open("/jack-shm-registry", O_RDWR, 0);
-  if (fd >= 0) {
-    struct stat info;
-    void* mapped = MAP_FAILED;
-    if (fstat(fd, &info) == 0 && std::size_t(info.st_size) == kRegistryBytes)
-      mapped = mmap(nullptr, kRegistryBytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    close(fd);
-    auto* header = static_cast<Header*>(mapped);
-    if (mapped == MAP_FAILED || header->magic != kMagic || header->type != kPosixType ||
-        header->size != kRegistryBytes || header->headerBytes != sizeof(Header) ||
-        header->entryBytes != sizeof(Segment)) {
-      std::fprintf(stderr, "jack_server_cleanup: /dev/shm/jack-shm-registry is not of jackd2's layout\n");
-      return 2;
-    }
+  int status = 0;
+  if (Header* header = mapRegistry(&status)) {
     RegistryLock lock;
     if (!lock.held()) {
       std::fprintf(stderr, "jack_server_cleanup: cannot take the JACK registry's lock\n");
+      munmap(header, kRegistryBytes);
       return 2;
     }
     for (Server& entry : header->server) {
       if (entry.pid != 0 && std::strncmp(entry.name, prefix.c_str(), sizeof entry.name) == 0) {
         if (alive(entry.pid)) {
           std::fprintf(stderr, "jack_server_cleanup: the server %s runs (pid %d)\n", server.c_str(), int(entry.pid));
+          munmap(header, kRegistryBytes);
           return 1;
         }
         dead.push_back(entry.pid);
@@ -183,7 +217,9 @@ int main(int argc, char** argv) {
       ++count;
     }
     if (count) removed.push_back(std::to_string(count) + " shared memory segments");
-    munmap(mapped, kRegistryBytes);
+    munmap(header, kRegistryBytes);
+  } else if (status != 0) {
+    return status;
   }
 
   // Its socket and its clients' semaphores.
@@ -214,4 +250,20 @@ int main(int argc, char** argv) {
     std::puts(line.c_str());
   }
   return 0;
+}
+
+bool validName(const char* name) { return name[0] && !std::strchr(name, '/') && !std::strchr(name, ':'); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && validName(argv[1])) return cleanUp(argv[1]);
+  if (argc == 3 && std::strcmp(argv[1], "--orphans") == 0 && validName(argv[2])) {
+    int status = 0;
+    for (const std::string& name : orphans(argv[2], &status))
+      if (const int result = cleanUp(name); result > status) status = result;
+    return status;
+  }
+  std::fprintf(stderr, "usage: jack_server_cleanup NAME | --orphans PREFIX\n");
+  return 2;
 }

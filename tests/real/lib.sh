@@ -263,6 +263,11 @@ start_desktop() {
 # time from the frames, which the tests that time notes by frames read: they
 # take a long period, or keep the default.
 start_jack() {
+  # The slots of servers whose harness was killed before its cleanup: JACK
+  # has eight.
+  if [ -x "$harness_tools/jack_server_cleanup" ]; then
+    "$harness_tools/jack_server_cleanup" --orphans tonebell- >&2 || true
+  fi
   if [ "$(id -u)" -eq 0 ]; then scheduling=-R; else scheduling=-r; fi
   waits=""
   if [ "${2:-}" = sync ]; then waits="-S -t 2000"; fi
