@@ -14,7 +14,9 @@
 // its offset, unsigned 32-bit) and its bytes in lowercase hex. Where the
 // server reported an xrun, or skipped cycles of the recorder, a line
 // "# xrun FRAME" before the events of the first cycle after it, FRAME being
-// that cycle's start. Prints "ready" on stdout once the port is active.
+// that cycle's start. A call that repeats the cycle before it, as jackd
+// makes after a stall, is not written again (recorder_cycle.h). Prints
+// "ready" on stdout once the port is active.
 //
 // The process callback only copies events into a large lock-free ring
 // buffer; the main thread drains it to the file, flushed within about 20 ms
@@ -29,6 +31,8 @@
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
 #include <signal.h>
+
+#include "recorder_cycle.h"
 
 #include <atomic>
 #include <cerrno>
@@ -55,8 +59,11 @@ jack_port_t* port = nullptr;
 jack_ringbuffer_t* ring = nullptr;
 std::atomic<std::uint64_t> lost{0};
 std::atomic<std::uint64_t> xruns{0};
-// The process thread's own: the xruns marked, and where the next cycle starts.
+// The process thread's own: the xruns marked, where the next cycle starts,
+// and the last call's events beside this one's, which take turns.
 std::uint64_t xrunsMarked = 0;
+RecorderCycle calls[2];
+int thisCall = 0;
 bool anyCycle = false;
 jack_nframes_t nextStart = 0;
 std::atomic<bool> serverGone{false};
@@ -71,6 +78,15 @@ bool push(const Record& record, const void* bytes) {
 int process(jack_nframes_t frames, void*) {
   void* buffer = jack_port_get_buffer(port, frames);
   const jack_nframes_t start = jack_last_frame_time(client);
+  const std::uint32_t count = jack_midi_get_event_count(buffer);
+  RecorderCycle& call = calls[thisCall];
+  call.start(start);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    jack_midi_event_t event;
+    if (jack_midi_event_get(&event, buffer, i) == 0) call.add(event.time, event.buffer, event.size);
+  }
+  if (call.repeats(calls[1 - thisCall])) return 0;
+  thisCall = 1 - thisCall;
   // An xrun the server reported (jackd does on another thread: the mark is
   // written here, by the ring's one writer), or cycles this client was not
   // run for (PipeWire reports no first xrun). Relaxed: a count of its own.
@@ -79,7 +95,6 @@ int process(jack_nframes_t frames, void*) {
   xrunsMarked = seen;
   anyCycle = true;
   nextStart = start + frames;
-  const std::uint32_t count = jack_midi_get_event_count(buffer);
   for (std::uint32_t i = 0; i < count; ++i) {
     jack_midi_event_t event;
     if (jack_midi_event_get(&event, buffer, i) != 0) {

@@ -59,3 +59,8 @@ set_property(TEST
   real.midi_silent_test
   real.reliability_peers_test
   APPEND PROPERTY LABELS tsan)
+
+# The recorder's rule for a cycle a server runs twice.
+add_executable(recorder_cycle_test ${midi_dir}/recorder_cycle_test.cpp)
+target_link_libraries(recorder_cycle_test PRIVATE GTest::gtest_main)
+gtest_discover_tests(recorder_cycle_test DISCOVERY_TIMEOUT 30 NO_PRETTY_VALUES)
