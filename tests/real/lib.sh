@@ -7,7 +7,9 @@
 #
 #   start_desktop [bare]   Xvfb, and openbox unless bare; exports DISPLAY
 #   start_xvfb [OPTION...], start_openbox   the same in two steps; sets xvfb_pid
-#   start_jack [PERIOD] [sync]   a JACK server with the dummy backend; sets jack_pid
+#   start_jack [PERIOD] [sync]   a JACK server with the dummy backend; sets jack_pid.
+#                          When JACK's 8 slots are all taken, waits for one
+#                          (slot_limit, 120 s)
 #   stop_jack              ends it, and removes what it left
 #   start_pulse            PulseAudio with the null sink "tonebell_null"; sets pulse_pid
 #   start_recorder NAME FILE   the lossless MIDI recorder as JACK client NAME
@@ -35,6 +37,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/tonebell-test.XXXXXX")
 pids=""
 wait_limit=60
 end_limit=30
+slot_limit=120
 # The harness's programs (the recorder, the JACK clean-up) of the test build.
 harness_tools=${HARNESS_TOOLS:-${BUILD_DIR:-}/tests/midi}
 
@@ -271,12 +274,34 @@ start_jack() {
   if [ "$(id -u)" -eq 0 ]; then scheduling=-R; else scheduling=-r; fi
   waits=""
   if [ "${2:-}" = sync ]; then waits="-S -t 2000"; fi
-  # shellcheck disable=SC2086
-  jackd "$scheduling" $waits -d dummy -p "${1:-64}" >"$work/jackd.log" 2>&1 &
-  jack_pid=$!
-  track $jack_pid
-  jack_started=yes
-  wait_alive $jack_pid jack_lsp || { cat "$work/jackd.log" >&2; return 1; }
+  clock_cs
+  _sj_end=$((_now + slot_limit * 100))
+  _sj_waited=""
+  while :; do
+    # shellcheck disable=SC2086
+    jackd "$scheduling" $waits -d dummy -p "${1:-64}" >"$work/jackd.log" 2>&1 &
+    jack_pid=$!
+    track $jack_pid
+    jack_started=yes
+    wait_alive $jack_pid jack_lsp 2>"$work/jack-wait.err" && return 0
+    # JACK's eight server slots are the machine's, shared with whatever
+    # else runs there: one comes free when another user's server ends.
+    if alive "$jack_pid" || ! grep -q "Too many servers already active" "$work/jackd.log"; then
+      cat "$work/jack-wait.err" "$work/jackd.log" >&2
+      return 1
+    fi
+    wait "$jack_pid" 2>/dev/null || true
+    untrack "$jack_pid"
+    clock_cs
+    if [ "$_now" -ge "$_sj_end" ]; then
+      echo "harness: JACK's 8 server slots were all taken for $slot_limit s, by servers outside this test" >&2
+      return 1
+    fi
+    [ -n "$_sj_waited" ] ||
+      echo "harness: JACK's 8 server slots are all taken, by servers outside this test; waiting for one, $slot_limit s at most" >&2
+    _sj_waited=yes
+    sleep 1
+  done
 }
 
 # Stop the JACK clients first: a server that ends while clients are
