@@ -45,8 +45,13 @@ unset DBUS_SESSION_BUS_ADDRESS PIPEWIRE_REMOTE PIPEWIRE_RUNTIME_DIR PIPEWIRE_CON
 # looks for scripts in $XDG_DATA_HOME before the system's.
 export XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/share"
 
+# PipeWire's libjack of the build's own architecture, where pw-jack finds
+# it (/usr/${LIB}/pipewire-0.3/jack): with a second architecture's
+# installed, the first folder by name may be the other one's. The triplet
+# is the build's (ctest gives it), else the compiler's.
+pw_multiarch=${TONEBELL_MULTIARCH:-$(${CC:-cc} -print-multiarch 2>/dev/null || true)}
 pw_jack_lib=""
-for _d in /usr/lib/*/pipewire-0.3/jack /usr/lib64/pipewire-0.3/jack /usr/lib/pipewire-0.3/jack; do
+for _d in ${pw_multiarch:+/usr/lib/$pw_multiarch/pipewire-0.3/jack} /usr/lib64/pipewire-0.3/jack /usr/lib/pipewire-0.3/jack; do
   if [ -e "$_d/libjack.so.0" ]; then
     pw_jack_lib=$_d
     break
@@ -231,7 +236,11 @@ start_bus() {
 }
 
 start_pipewire() {
-  [ -n "$pw_jack_lib" ] || { echo "harness: no libjack of PipeWire's (package pipewire-jack)" >&2; return 1; }
+  [ -n "$pw_jack_lib" ] || {
+    echo "harness: no libjack of PipeWire's for ${pw_multiarch:-this architecture} (package pipewire-jack)" >&2
+    return 1
+  }
+  [ -n "${bus_pid:-}" ] || echo "harness: PipeWire's libjack from $pw_jack_lib"
   [ -n "${bus_pid:-}" ] || start_bus || return 1
   clock_cs
   _sp_start=$_now
