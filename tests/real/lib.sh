@@ -23,6 +23,9 @@
 #   catches_term PID       whether PID has its SIGTERM handler yet
 #   start_program [bare], wait_exit   the program ($tonebell) in the current folder
 #   text_ink, tune_playing, tune_over   what its console shows
+#   step NAME              names the phase that follows; a failed check, and
+#                          a test that stops on an error, say it with what
+#                          the servers and the program said
 #
 # Waits end as soon as their condition holds; their limits only keep a test
 # from hanging, so they are generous (wait_limit, 60 s; end_limit, 30 s for
@@ -113,6 +116,11 @@ stop_pid() {
 
 stop_all() {
   rc=$?
+  # A test stopped by a failed command (set -e) rather than by finish.
+  if [ "$rc" -ne 0 ] && [ -z "${finished:-}" ]; then
+    echo "harness: the test stopped with status $rc during: ${current_step:-its set-up}"
+    failure_context
+  fi
   for _pid in $pids; do stop_pid "$_pid"; done
   pids=""
   clean_servers
@@ -186,12 +194,20 @@ await_end() {
   wait "$1" || status=$?
 }
 
+# The phase of the test under way, for the reader of a failure.
+current_step=""
+step() {
+  current_step=$*
+  echo "--- $*"
+}
+
 failures=0
 check() {
   if eval "$2"; then
     echo "ok: $1"
   else
     echo "FAILED: $1"
+    [ -z "$current_step" ] || echo "  during: $current_step"
     failures=$((failures + 1))
     failure_context
   fi
@@ -214,7 +230,9 @@ program_said() {
 }
 
 # Ends the test with the checks' verdict.
+finished=""
 finish() {
+  finished=yes
   if [ "$failures" -ne 0 ]; then
     echo "$failures failed"
     exit 1

@@ -25,7 +25,7 @@ fi
 in_tune_folder ""
 
 for run in $(seq "${RUNS:-3}"); do
-  echo "--- run $run"
+  step "run $run"
   start_recorder recorder "$work/run$run.txt"
   export TONEBELL_OUTPUT=jack:recorder:input
   start_program

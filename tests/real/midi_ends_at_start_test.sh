@@ -14,7 +14,7 @@ start_jack 64
 in_tune_folder "abcdefghijklmnopqrstuvwxyz"
 start_recorder recorder "$work/start.txt"
 
-echo "--- SIGTERM during the start-up"
+step "SIGTERM during the start-up"
 ended=0
 run=0
 while [ $run -lt 20 ]; do
@@ -38,7 +38,7 @@ check "no note-on reached the recorder without its note-off" \
   '[ "$(recorded "$work/start.txt" | grep -c "^90 ")" = "$(recorded "$work/start.txt" | grep -c "^80 ")" ]'
 stop_recorder "$recorder_pid" || true
 
-echo "--- an end while jackd is stopped"
+step "an end while jackd is stopped"
 start_recorder recorder "$work/stalled.txt"
 fast=0
 for run in 1 2 3 4 5 6 7 8 9 10; do

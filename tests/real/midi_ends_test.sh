@@ -14,14 +14,14 @@ start_jack 64 sync
 in_tune_folder "abcdefghijklmnopqrstuvwxyz"
 
 for signal in TERM INT; do
-  echo "--- SIG$signal during a note"
+  step "SIG$signal during a note"
   start_recorder recorder "$work/$signal.txt"
   signal_during_note "$signal" jack:recorder:input "$work/$signal.txt"
 done
 
 printf 'abc' >"$work/tune/tonebell.txt"
 for ending in SIGTERM display; do
-  echo "--- the fatal error box of a last line without its end, then $ending"
+  step "the fatal error box of a last line without its end, then $ending"
   [ "$ending" = display ] && start_xvfb && start_openbox
   start_program
   xdotool key alt+g

@@ -37,7 +37,7 @@ lecture_recorded() {
   stop_recorder "$recorder_pid" || true
 }
 
-echo "--- a server started after the program"
+step "a server started after the program"
 start_program
 start_sink_recording alone
 lecture 2.5
@@ -49,7 +49,7 @@ check "the port comes to the late server" 'port_comes'
 echo "  it came $came after the server answered"
 lecture_recorded late "the late server"
 
-echo "--- the server killed and started again"
+step "the server killed and started again"
 kill -KILL "$jack_pid"
 wait "$jack_pid" 2>/dev/null || true
 untrack "$jack_pid"
@@ -63,7 +63,7 @@ check "the port comes back to the new server" 'port_comes'
 echo "  it came $came after the server answered"
 lecture_recorded again "the server started again"
 
-echo "--- the server stopped for 30 s during a tune"
+step "the server stopped for 30 s during a tune"
 stop_jack
 start_jack 1024
 check "the port comes back" 'port_comes'

@@ -24,6 +24,7 @@ done
 # Three Lectures into the recorder NAME on the server of $1, each counted.
 lectures_counted() {
   for run in 1 2 3; do
+    step "$1 half: Lecture $run into a recorder"
     : >"$work/$2.txt"
     start_recorder_on "$1" "$2" "$work/$2.txt"
     jack_connect Tonebell:Tonebell "$2:input"
@@ -44,27 +45,33 @@ start_recorder_on() {
   if [ "$1" = PipeWire ]; then start_pw_recorder "$2" "$3"; else start_recorder "$2" "$3"; fi
 }
 pinned_program() {
+  step "$1 half: starting the program pinned beside the busy loops"
   taskset -c "$core" "$tonebell" >"$work/tonebell.log" 2>&1 &
   program=$!
   track $program
   wait_alive $program xdotool search --name "Vexalune : Tonebell 1"
   main=$(xdotool search --name "Vexalune : Tonebell 1" | head -n 1)
   wait_for focus "$main"
+  step "$1 half: waiting for the port Tonebell:Tonebell"
   wait_for sh -c 'jack_lsp | grep -qx Tonebell:Tonebell'
 }
 
+step "jackd half: starting jackd"
 start_jack 1024
-pinned_program
+pinned_program jackd
 lectures_counted jackd jd
+step "jackd half: Fin"
 quit_by_menu
 check "jackd: Fin ends with status 0 (status $status)" '[ "$status" = 0 ]'
 stop_jack
 
+step "PipeWire half: starting PipeWire at the quantum 1024"
 start_pipewire
 pw_quantum 1024
 export LD_LIBRARY_PATH="$pw_jack_lib"
-pinned_program
+pinned_program PipeWire
 lectures_counted PipeWire pw
+step "PipeWire half: Fin"
 quit_by_menu
 check "PipeWire: Fin ends with status 0 (status $status)" '[ "$status" = 0 ]'
 finish

@@ -34,7 +34,7 @@ break_question() {
 }
 
 for server in jackd PulseAudio; do
-  echo "--- $server stopped while the program idles"
+  step "$server stopped while the program idles"
   if [ $server = jackd ]; then export TONEBELL_OUTPUT=jack:recorder:input; fi
   start_program
   unset TONEBELL_OUTPUT
@@ -49,7 +49,7 @@ for server in jackd PulseAudio; do
   check "$server stopped: Fin ends the program with status 0 (status $status)" '[ "$status" = 0 ]'
 done
 
-echo "--- jackd stopped before the start"
+step "jackd stopped before the start"
 kill -STOP "$jack_pid"
 clock_cs
 t0=$_now
@@ -59,7 +59,7 @@ kill -CONT "$jack_pid"
 quit_by_menu
 check "jackd stopped at the start: Fin ends with status 0 (status $status)" '[ "$status" = 0 ]'
 
-echo "--- PulseAudio killed while a tune plays, then started again"
+step "PulseAudio killed while a tune plays, then started again"
 start_program
 xdotool key alt+g
 sleep 0.3

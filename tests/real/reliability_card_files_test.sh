@@ -23,7 +23,7 @@ fresh() {
   run_program "$1"
 }
 
-echo "--- binary noise, ended by a line end"
+step "binary noise, ended by a line end"
 noise="$work/noise"
 mkdir "$noise"
 LC_ALL=C awk 'BEGIN { srand(7); for (i = 0; i < 3000; i++) printf "%c", int(rand() * 256) }' >"$noise/tonebell.txt"
@@ -39,7 +39,7 @@ check "the program is still there, not spinning" 'running "$program_pid" && not_
 quit_by_menu
 check "binary noise: quits with status 0 (status $status, after $took)" '[ "$status" = 0 ]'
 
-echo "--- a missing final line end"
+step "a missing final line end"
 cut_short="$work/cut_short"
 mkdir "$cut_short"
 printf 'ab\ncd' >"$cut_short/tonebell.txt"
@@ -53,7 +53,7 @@ check "missing final line end: status 62 (status $status, after $took)" '[ "$sta
 check "and stderr tells why" \
   'grep -Fqx "tonebell: tonebell.txt: the last line has no line end (error 62)" "$work/tonebell.log"'
 
-echo "--- a line of 10000 characters"
+step "a line of 10000 characters"
 long="$work/long"
 mkdir "$long"
 LC_ALL=C awk 'BEGIN { for (i = 0; i < 10000; i++) printf "%c", 65 + i % 53; printf "\r\n" }' >"$long/tonebell.txt"
@@ -71,7 +71,7 @@ check "40 card lines, each begun where the last one was cut" \
 quit_by_menu
 check "long line: quits with status 0 (status $status, after $took)" '[ "$status" = 0 ]'
 
-echo "--- a quoted line of 255 characters, then two quotes and a comma"
+step "a quoted line of 255 characters, then two quotes and a comma"
 # The comma takes one quote and the ending rules the other: the card line
 # ends there with its 255 characters, and «z» comes next, with nothing
 # between them.
@@ -89,7 +89,7 @@ check "two card lines, begun with A and z ($(card_lines_seen): $(notes_seen | tr
 quit_by_menu
 check "quoted line: quits with status 0 (status $status)" '[ "$status" = 0 ]'
 
-echo "--- a file that grows while it plays"
+step "a file that grows while it plays"
 grows="$work/grows"
 mkdir "$grows"
 printf 'abcdefgh\n' >"$grows/tonebell.txt"
@@ -107,7 +107,7 @@ xdotool key Escape
 quit_by_menu
 check "growing file: quits with status 0 (status $status, after $took)" '[ "$status" = 0 ]'
 
-echo "--- a file cut short while it plays"
+step "a file cut short while it plays"
 shrinks="$work/shrinks"
 mkdir "$shrinks"
 # 30 lines of 100 bytes, each begun by its own letter; the first 2048 bytes
@@ -128,7 +128,7 @@ xdotool key Return
 wait_end
 check "shrunk file: status 62 (status $status, after $took)" '[ "$status" = 62 ]'
 
-echo "--- a 1 GB file, played until stopped"
+step "a 1 GB file, played until stopped"
 huge="$work/huge"
 mkdir "$huge"
 truncate -s 1G "$huge/tonebell.txt"

@@ -27,7 +27,7 @@ check_missing_alert() {
   check "$1: nothing is played" '[ -z "$(notes_seen)" ]'
 }
 
-echo "--- a card file that may not be read"
+step "a card file that may not be read"
 locked="$work/locked"
 mkdir "$locked"
 chmod 755 "$locked"
@@ -73,7 +73,7 @@ check "and stderr tells why" \
   'grep -Fqx "tonebell: tonebell.txt: cannot be opened: Permission denied (error -2)" "$work/tonebell.log"'
 [ "${guest_db_was:-yes}" = yes ] || rm -rf "$guest_db"
 
-echo "--- a card file replaced by a folder between two Lectures"
+step "a card file replaced by a folder between two Lectures"
 swapped="$work/swapped"
 mkdir "$swapped"
 printf 'ab\n' >"$swapped/tonebell.txt"
@@ -96,7 +96,7 @@ xdotool key Escape
 quit_by_menu
 check "replaced by a folder: quits with status 0 (status $status, after $took)" '[ "$status" = 0 ]'
 
-echo "--- a FIFO and an endless device in the card file's place"
+step "a FIFO and an endless device in the card file's place"
 # Neither is a file: opening the FIFO would wait for a writer, and the
 # device would never end.
 for kind in fifo device; do
@@ -126,7 +126,7 @@ check_plays() {
   check "$what: quits with status 0 (status $status, after $took)" '[ "$status" = 0 ]'
 }
 
-echo "--- working folders without a Windows-1252 name"
+step "working folders without a Windows-1252 name"
 # Cyrillic and Japanese letters, bytes that are not UTF-8, and a backslash,
 # which would read back as a separator: the folder's name shows them as "?",
 # and that name still leads to it.
@@ -143,7 +143,7 @@ for kind in cyrillic japanese bytes backslash; do
   check_plays "a folder named with $what" "$folder"
 done
 
-echo "--- the missing-file alert in a folder with Cyrillic letters"
+step "the missing-file alert in a folder with Cyrillic letters"
 # Музыка shows as ??????: its alert is the very picture of the alert of a
 # folder named ??????, and another name of six letters looks otherwise.
 alert_picture() {
@@ -166,7 +166,7 @@ check "the alert shows the folder Музыка as ??????" \
 check "and the picture tells names apart ($(differing "$work/cyrillic.png" "$work/letters.png") pixels differ)" \
   '[ "$(differing "$work/cyrillic.png" "$work/letters.png")" != 0 ]'
 
-echo "--- the missing-file alert in a folder deleted before the start"
+step "the missing-file alert in a folder deleted before the start"
 # It shows the folder's last name, as an empty folder of that name shows it.
 mkdir "$work/gone"
 what="a deleted folder" picture="$work/deleted.png" \
@@ -176,7 +176,7 @@ what="the folder made again" picture="$work/again.png" alert_picture "$work/gone
 check "the alert shows the deleted folder by its last name" \
   '[ "$(differing "$work/deleted.png" "$work/again.png")" = 0 ]'
 
-echo "--- a working folder renamed once the program has started"
+step "a working folder renamed once the program has started"
 mkdir "$work/before"
 printf 'ab\n' >"$work/before/tonebell.txt"
 fresh "$work/before"
@@ -188,13 +188,13 @@ xdotool key Escape
 quit_by_menu
 check "renamed folder: quits with status 0 (status $status)" '[ "$status" = 0 ]'
 
-echo "--- a working folder with accented letters"
+step "a working folder with accented letters"
 folder="$work/$(printf 'Musique é €')"
 mkdir "$folder"
 printf 'ab\n' >"$folder/tonebell.txt"
 check_plays "accented letters" "$folder"
 
-echo "--- working folders of more than 240 and 4300 characters"
+step "working folders of more than 240 and 4300 characters"
 part=$(printf '%0100d' 0 | tr 0 d)
 long="$work/$part/$part/$part"
 mkdir -p "$long"

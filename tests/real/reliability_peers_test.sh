@@ -28,7 +28,7 @@ check_went_on() {
 
 start_x
 for signal in TERM KILL; do
-  echo "--- the JACK server ended by SIG$signal while a tune plays"
+  step "the JACK server ended by SIG$signal while a tune plays"
   start_jack_monitor
   midi_mark
   run_program "$tune"
@@ -40,7 +40,7 @@ for signal in TERM KILL; do
   stop_jack_monitor
 done
 
-echo "--- the audio server of the built-in synthesizer killed while a tune plays"
+step "the audio server of the built-in synthesizer killed while a tune plays"
 start_pulse
 run_program "$tune"
 check "the synthesizer plays into the audio server" "wait_for sh -c 'pactl list short sink-inputs | grep -q .'"
@@ -65,7 +65,7 @@ into() {
 # The X server killed in each of the program's waits: while a note sounds,
 # in the final wait, in the missing-file alert, and in the main loop.
 for moment in playing waiting alert idle; do
-  echo "--- the X server killed, $moment"
+  step "the X server killed, $moment"
   start_x
   folder="$tune"
   [ "$moment" = alert ] && folder="$work"
@@ -82,7 +82,7 @@ done
 
 start_x
 for moment in playing waiting alert idle; do
-  echo "--- SIGTERM, $moment"
+  step "SIGTERM, $moment"
   folder="$tune"
   [ "$moment" = alert ] && folder="$work"
   run_program "$folder"

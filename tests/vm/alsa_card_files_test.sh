@@ -22,7 +22,7 @@ render_messages() {
 start_desktop
 in_tune_folder ""
 for run in $(seq "${RUNS:-1}"); do
-  echo "--- run $run"
+  step "run $run"
   start_alsa_recorder recorder "$work/run$run.txt"
   export TONEBELL_OUTPUT=alsa:recorder
   start_program

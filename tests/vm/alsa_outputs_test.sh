@@ -50,7 +50,7 @@ start_fluidsynth fluid_null
 recorder=$(client_number recorder)
 virmidi=$(client_number "Virtual Raw MIDI 0-0")
 
-echo "--- the list"
+step "the list"
 "$tonebell" --list-outputs >"$work/list.txt" 2>&1
 cat "$work/list.txt"
 for row in "  alsa:14:0 'Midi Through'" "  alsa:$recorder:0 'recorder':'input'" \
@@ -58,7 +58,7 @@ for row in "  alsa:14:0 'Midi Through'" "  alsa:$recorder:0 'recorder':'input'" 
   check "listed: $row" 'sed "s/  */ /2" "$work/list.txt" | grep -qF "$row"'
 done
 
-echo "--- auto, and the built-in synthesizer while the port is routed"
+step "auto, and the built-in synthesizer while the port is routed"
 in_tune_folder "abcdefgh"
 start_program
 check "auto connects to FluidSynth's port, and only to it" \
@@ -92,7 +92,7 @@ check "... and the bell sounds (RMS $rms dBFS)" 'level_is "$rms" above -50'
 quit_quietly
 in_tune_folder "abcdefghijklmnopqrstuvwxyz"
 
-echo "--- destinations by number, name and a name's prefix"
+step "destinations by number, name and a name's prefix"
 # What --output names, and the port it connects to.
 for row in "14:0 14:0" "14 14:0" "Midi Through 14:0" "Midi Through:0 14:0" "Midi 14:0" \
   "FLUID $fluid:0" "recorder $recorder:0" "$recorder:0 $recorder:0"; do
@@ -107,7 +107,7 @@ for row in "14:0 14:0" "14 14:0" "Midi Through 14:0" "Midi Through:0 14:0" "Midi
   wait_exit
 done
 
-echo "--- a destination not found"
+step "a destination not found"
 set +e
 "$tonebell" --output=alsa:nosuch >"$work/tonebell.log" 2>&1
 status=$?
@@ -116,7 +116,7 @@ cat "$work/tonebell.log"
 check "alsa:nosuch: status 2 (status $status), and says why" '[ "$status" = 2 ] && grep -q nosuch "$work/tonebell.log"'
 
 for signal in TERM INT; do
-  echo "--- SIG$signal during a note"
+  step "SIG$signal during a note"
   start_alsa_recorder "ends$signal" "$work/$signal.txt"
   signal_during_note "$signal" "alsa:ends$signal" "$work/$signal.txt"
 done
