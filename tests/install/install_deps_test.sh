@@ -34,10 +34,22 @@ else
 fi
 STUB
 # apt-get: logs its words; a simulation fails while the lists lack a package
-# (no-lists), an install fails once when the archive has moved on (old-lists).
+# (no-lists), an install fails once when the archive has moved on (old-lists)
+# and always when the archive is broken (broken). While the file locked holds
+# a count above 0, each call but a simulation fails on the lock.
 cat >"$work/bin/apt-get" <<'STUB'
 #!/bin/sh
 echo "apt-get $*" >>"$STUB/log"
+case " $* " in *" --simulate "*) ;; *)
+  if [ -f "$STUB/locked" ] && [ "$(cat "$STUB/locked")" -gt 0 ]; then
+    echo $(($(cat "$STUB/locked") - 1)) >"$STUB/locked"
+    echo "E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (apt-get)" >&2
+    exit 100
+  fi ;;
+esac
+case " $* " in
+  *" install "*) [ ! -f "$STUB/broken" ] || { echo "E: Unable to locate package sox" >&2; exit 100; } ;;
+esac
 case " $* " in
   *" update "*) rm -f "$STUB/no-lists" "$STUB/old-lists" ;;
   *" --simulate "*) [ ! -f "$STUB/no-lists" ] ;;
@@ -45,7 +57,7 @@ case " $* " in
 esac
 STUB
 printf '#!/bin/sh\necho sudo >>"$STUB/log"\nexec "$@"\n' >"$work/bin/sudo"
-printf '#!/bin/sh\ncat >/dev/null\n' >"$work/bin/debconf-set-selections"
+printf '#!/bin/sh\n[ $# -gt 0 ] || cat >/dev/null\n' >"$work/bin/debconf-set-selections"
 chmod +x "$work/bin/"*
 
 # run NAME [FLAG...]: runs the script for the set $set_name with the statuses
@@ -166,10 +178,23 @@ for args in "" "tests" "run test"; do
   grep -q '^usage: ' "$work/out" || fail "install-deps \"$args\" gives no usage: $(cat "$work/out")"
 done
 
+# --check installs nothing: its status says whether the set is all there.
+for state in installed none-installed; do
+  rm -f "$work/log" "$work/none-installed"
+  touch "$work/log"
+  [ $state = installed ] || touch "$work/none-installed"
+  status=0
+  STUB=$work PATH="$work/bin:$PATH" /bin/sh "$script" --check test >"$work/out" 2>&1 || status=$?
+  [ $state = installed ] && expected=0 || expected=1
+  [ "$status" -eq "$expected" ] || fail "--check test with every package $state: status $status, not $expected"
+  [ -s "$work/log" ] && fail "--check ran apt-get: $(cat "$work/log")"
+  [ -s "$work/out" ] && fail "--check said something: $(cat "$work/out")"
+done
+
 # Root without sudo installs, without sudo; anyone else without it is told to
 # be root, and nothing runs. PATH holds only what the script calls.
 mkdir "$work/nosudo"
-for tool in cat grep wc env; do ln -s "$(command -v "$tool")" "$work/nosudo/$tool"; done
+for tool in cat grep wc env mktemp rm sed sleep head; do ln -s "$(command -v "$tool")" "$work/nosudo/$tool"; done
 for stub in dpkg-query apt-get debconf-set-selections; do ln -s "$work/bin/$stub" "$work/nosudo/$stub"; done
 for uid in 0 1000; do
   printf '#!/bin/sh\necho %s\n' "$uid" >"$work/nosudo/id"
@@ -190,6 +215,29 @@ for uid in 0 1000; do
   fi
 done
 rm -f "$work/none-installed"
+
+# The package manager's lock held by another process: waited for, said
+# once; held beyond the bound, or any other failure: one line on what failed
+# and what to run, and the status 1.
+rm -f "$work/status/"*
+printf 'install ok unpacked\n' >"$work/status/sox"
+# lock_case NAME LOCKED_CALLS BROKEN BOUND EXPECTED_STATUS EXPECTED_LAST_LINE
+while IFS='|' read -r name locked broken bound expected_status expected_line; do
+  rm -f "$work/log" "$work/broken"
+  touch "$work/log"
+  echo "$locked" >"$work/locked"
+  [ "$broken" = no ] || touch "$work/broken"
+  status=0
+  STUB=$work PATH="$work/bin:$PATH" INSTALL_DEPS_LOCK_WAIT=$bound /bin/sh "$script" test >"$work/out" 2>&1 || status=$?
+  [ "$status" -eq "$expected_status" ] || fail "$name: status $status, not $expected_status: $(cat "$work/out")"
+  [ "$(grep -c 'waiting for its lock' "$work/out")" -le 1 ] || fail "$name: the wait is said more than once"
+  tail -n 1 "$work/out" | grep -qx "$expected_line" || fail "$name: the last line is not $expected_line: $(cat "$work/out")"
+done <<'CASES'
+locked for two calls|2|no|30|0|install-deps: the package manager is busy (apt-get, process 4242); waiting for its lock, 30 s at most
+locked beyond the bound|1000|no|2|1|install-deps: cannot install the test set's 1 package: the package manager's lock was still held after 2 s; run \(sudo \)\?apt-get install sox, then make again
+a package the archive lacks|0|yes|30|1|install-deps: cannot install the test set's 1 package: apt-get failed, as it says above; run \(sudo \)\?apt-get install sox, then make again
+CASES
+rm -f "$work/locked" "$work/broken"
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures checks failed" >&2
