@@ -1,6 +1,9 @@
-# make run: set up, build, play the sample tune.  make test: set up, build, every test,
-# then every test again built with AddressSanitizer and UndefinedBehaviorSanitizer,
-# then the MIDI tests built with ThreadSanitizer.
+# make: builds with what is installed, installing at most the run set.
+# make run: set up, build, play the sample tune.  make test: set up, build,
+# every test, then every test again built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the MIDI tests built with
+# ThreadSanitizer; each pass runs whatever the one before gave, and one
+# line at the end counts them all.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -37,12 +40,14 @@ run: run-configure
 	@cmake --build $(BUILD) -j $(JOBS) --target tonebell
 	@./scripts/run-demo $(BUILD)
 
-test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	@# The virtual machines of the ALSA tests say how long each took to start.
-	@grep -h '^vm: ' $(BUILD)/Testing/Temporary/LastTest.log || true
-	@$(MAKE) sanitized-test
-	@$(MAKE) tsan-test
+test: deps-test
+	@./tests/run-passes $(MAKE) plain-test sanitized-test tsan-test
+
+# The virtual machines of the ALSA tests say how long each took to start.
+plain-test: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) || status=$$?; \
+	  grep -h '^vm: ' $(BUILD)/Testing/Temporary/LastTest.log || true; \
+	  exit $${status:-0}
 
 # The sanitized pass has a build folder of its own; any report ends the test
 # that made it with a failure; the tests in the virtual machine (vm) are

@@ -35,3 +35,7 @@ set_tests_properties(install.man_pages PROPERTIES LABELS install TIMEOUT 60)
 add_test(NAME install.deps
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/install_deps_test.sh ${CMAKE_SOURCE_DIR})
 set_tests_properties(install.deps PROPERTIES LABELS install TIMEOUT 60)
+
+add_test(NAME install.run_passes
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/run_passes_test.sh ${CMAKE_SOURCE_DIR})
+set_tests_properties(install.run_passes PROPERTIES LABELS install TIMEOUT 60)
