@@ -12,9 +12,16 @@ CMAKE_FLAGS ?=
 QUIET_BUILD = -DCMAKE_RULE_MESSAGES=OFF
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps deps-run deps-package deps-test deps-fuzz configure run-configure build run test clean
+.PHONY: all deps deps-run deps-package deps-test deps-fuzz configure run-configure build run test plain-test clean
 
-all: build
+# A new build folder gets the tests too when their packages are all there;
+# one configured before keeps what it has.
+all: deps-run
+	@if [ -f $(BUILD)/CMakeCache.txt ]; then set --; \
+	  elif ./scripts/install-deps --check test; then set -- -DTONEBELL_TESTS=ON -DTONEBELL_BENCH=ON; \
+	  else set -- -DTONEBELL_TESTS=OFF -DTONEBELL_BENCH=OFF; fi; \
+	  cmake -S . -B $(BUILD) $(QUIET_BUILD) "$$@" $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
 
 # Each target installs the Debian packages of its set, only those missing
 # (scripts/install-deps): run (the build and the demo), package, test.
