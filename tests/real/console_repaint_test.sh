@@ -8,6 +8,7 @@
 set -eu
 tonebell=$1
 . "$(dirname "$0")/lib.sh"
+step "Xvfb and openbox, then the program"
 start_desktop
 cd "$work"
 # 26 notes: 4.3 s of tune.
@@ -56,6 +57,7 @@ resize() {
   xdotool windowsize --sync "$main" $size
 }
 
+step "the idle console covered and uncovered"
 shoot_until idle '[ "$(count_ink idle)" -gt 200 ]'
 check "the hint is there" '[ "$(count_ink idle)" -gt 200 ]'
 cover
@@ -64,6 +66,7 @@ blanked='[ "$(lost_ink idle uncovered)" -gt 100 ] && [ "$(count_ink uncovered)" 
 shoot_until uncovered "$blanked"
 check "uncovered while idle, the covered part of the hint is blank" "$blanked"
 
+step "a Lecture, resized and covered"
 xdotool key alt+g
 sleep 0.5
 xdotool key l
@@ -81,6 +84,7 @@ sleep 0.5
 xdotool key Escape
 
 # Aide, Aide: the help text waits for a mouse button.
+step "the help screen"
 xdotool key alt+a
 sleep 0.5
 xdotool key a

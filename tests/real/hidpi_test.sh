@@ -10,6 +10,7 @@ tonebell=$1
 cd "$work"
 printf 'ab\n' >tonebell.txt
 
+step "Xvfb at 192 dpi with openbox"
 start_xvfb_sized 1280x1024
 echo 'Xft.dpi: 192' | xrdb -nocpp -merge
 start_openbox
@@ -29,6 +30,7 @@ ink_height() {
 }
 row_ink() { area_ink "$work/rows.png" "$@"; }
 
+step "the program at scale 1"
 export TONEBELL_SCALE=1
 start_program
 unset TONEBELL_SCALE
@@ -36,6 +38,7 @@ small=$(ink_height "$main_x" $((main_y + 20)) 300 16)
 xdotool key alt+g f
 wait_exit
 
+step "the program at scale 2 from Xft.dpi"
 start_program
 frame=$(frame_of "$main")
 check "the frame lies at (20, 200), 800 x 800" '[ "$(outer_of "$frame")" = "20 200 800 800" ]'
@@ -45,6 +48,7 @@ echo "the hint's letters: $small pixels high at scale 1, $large at scale 2"
 check "the hint's letters are twice as tall" '[ "$large" -ge $((2 * small - 3)) ] && [ "$large" -le $((2 * small + 3)) ]'
 
 # Général's menu drops below its title; Lecture is its first item.
+step "the menu at scale 2"
 xdotool key alt+g
 for _ in $(seq 50); do
   [ -n "$(popups)" ] && break

@@ -118,7 +118,7 @@ stop_all() {
   rc=$?
   # A test stopped by a failed command (set -e) rather than by finish.
   if [ "$rc" -ne 0 ] && [ -z "${finished:-}" ]; then
-    echo "harness: the test stopped with status $rc during: ${current_step:-its set-up}"
+    echo "harness: the test stopped with status $rc during: ${current_step:-its set-up}${last_ok:+, after the check \"$last_ok\"}"
     failure_context
   fi
   for _pid in $pids; do stop_pid "$_pid"; done
@@ -194,8 +194,10 @@ await_end() {
   wait "$1" || status=$?
 }
 
-# The phase of the test under way, for the reader of a failure.
+# The phase of the test under way, and the last check that held, for the
+# reader of a failure.
 current_step=""
+last_ok=""
 step() {
   current_step=$*
   echo "--- $*"
@@ -205,6 +207,7 @@ failures=0
 check() {
   if eval "$2"; then
     echo "ok: $1"
+    last_ok=$1
   else
     echo "FAILED: $1"
     [ -z "$current_step" ] || echo "  during: $current_step"

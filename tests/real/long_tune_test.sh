@@ -6,6 +6,7 @@
 set -eu
 tonebell=$1
 . "$(dirname "$0")/lib.sh"
+step "Xvfb, openbox, jackd and a recorder"
 start_desktop
 # Every note is counted, so the server waits for its clients (lib.sh); at
 # 1024 frames they have 21 ms a cycle, and a busy machine makes it wait past
@@ -16,9 +17,11 @@ cd "$work"
 # 800 notes in lines of 80: 132 s.
 awk 'BEGIN { for (l = 0; l < 10; l++) { s = ""; for (i = 0; i < 80; i++) s = s sprintf("%c", 65 + (l * 80 + i) % 26); print s } }' \
   >tonebell.txt
+step "the program and its port"
 start_program
 wait_for sh -c 'jack_lsp | grep -qx Tonebell:Tonebell'
 jack_connect Tonebell:Tonebell recorder:input 2>/dev/null || true
+step "a tune of 800 notes"
 xdotool key alt+g l
 check "the program's port is connected to the recorder" \
   'wait_for sh -c "jack_lsp -c Tonebell:Tonebell | grep -qx \"   recorder:input\""'
@@ -46,6 +49,7 @@ echo "mean spacing over the last 20 s: $mean ms"
 check "the pace holds to the end ($mean ms)" \
   "awk -v m=$mean 'BEGIN { d = m - 165; exit !(d < 0.5 && d > -0.5) }'"
 
+step "Fin"
 xdotool key Escape
 sleep 0.5
 xdotool key alt+g f

@@ -11,6 +11,7 @@ set -eu
 tonebell=$1
 . "$(dirname "$0")/midi_lib.sh"
 
+step "--help and --version without a display"
 status=0
 "$tonebell" --help >"$work/help.out" 2>&1 || status=$?
 check "--help without a display prints the usage and exits 0 (status $status)" \
@@ -20,12 +21,14 @@ status=0
 check "--version without a display exits 0 (status $status)" \
   '[ "$status" = 0 ] && grep -qx "tonebell [0-9.]*" "$work/version.out"'
 
+step "Xvfb, jackd, PulseAudio and a recorder"
 start_desktop
 start_jack 64 sync
 start_pulse
 start_recorder recorder "$work/recorded.txt"
 in_tune_folder "abcdefgh"
 
+step "--list-outputs, and a destination that is not there"
 status=0
 "$tonebell" --list-outputs >"$work/list.out" 2>&1 || status=$?
 check "--list-outputs exits 0 (status $status) and lists the recorder" \
@@ -46,6 +49,7 @@ answered=no
 timeout 10 jack_lsp >/dev/null 2>&1 && answered=yes
 check "... and its JACK client left the server, which answers ($(since "$t0"))" '[ $answered = yes ]'
 
+step "--output=jack:recorder:input"
 "$tonebell" --output=jack:recorder:input >"$work/asked.log" 2>&1 &
 asked=$!
 track $asked
@@ -54,6 +58,7 @@ check "--output=jack:recorder:input connects the port there" \
 stop_pid "$asked"
 untrack "$asked"
 
+step "the program unconnected"
 start_program
 check "the port is there from the start, with no connection" \
   'wait_for sh -c "jack_lsp | grep -qx Tonebell:Tonebell" && [ -z "$(jack_lsp -c Tonebell:Tonebell | tail -n +2)" ]'
@@ -63,6 +68,7 @@ lecture 2.5
 rms=$(sink_rms alone)
 check "unconnected, the null sink carries the bell (RMS $rms dBFS)" 'level_is "$rms" above -40'
 
+step "connected after 5 s idle"
 sleep 5
 check "after 5 s idle, jack_connect to the recorder succeeds" 'jack_connect Tonebell:Tonebell recorder:input'
 start_sink_recording routed
@@ -79,12 +85,14 @@ check "the connection still holds after 5 s idle" 'jack_lsp -c Tonebell:Tonebell
 lecture 2.5
 check "... and carries the next Lecture" 'eventually "[ \"\$(messages $work/recorded.txt)\" = \"$expected;$expected;\" ]"'
 
+step "the connection undone"
 jack_disconnect Tonebell:Tonebell recorder:input
 start_sink_recording undone
 lecture 2.5
 rms=$(sink_rms undone)
 check "the connection undone, the bell sounds again (RMS $rms dBFS)" 'level_is "$rms" above -40'
 
+step "Fin"
 xdotool key alt+g
 sleep 0.3
 xdotool key f

@@ -11,6 +11,7 @@ tonebell=$1
 . "$(dirname "$0")/midi_lib.sh"
 . "$(dirname "$0")/pipewire_lib.sh"
 
+step "Xvfb, openbox and PipeWire"
 start_desktop
 start_pipewire
 # Every JACK client of the test, ours too, on PipeWire's libjack.
@@ -20,10 +21,12 @@ expected="c0 0e"
 for note in 61 62 63 64 65 66 67 68; do expected="$expected;90 $note 7f;80 $note 00"; done
 port_there() { jack_lsp 2>/dev/null | grep -qx Tonebell:Tonebell; }
 
+step "--list-outputs on PipeWire"
 "$tonebell" --list-outputs >"$work/list.out" 2>&1 || true
 check "--list-outputs says the synthesizer plays through PipeWire's PulseAudio" \
   'grep -q "^\* synth .*, through PipeWire'"'"'s PulseAudio$" "$work/list.out"'
 
+step "ten starts, each with its port named Tonebell:Tonebell"
 renamed=0
 for i in $(seq 10); do
   start_program
@@ -33,6 +36,7 @@ for i in $(seq 10); do
 done
 check "10 starts: the port is Tonebell:Tonebell every time ($renamed not)" '[ $renamed = 0 ]'
 
+step "the bell unlinked, then the graph idle"
 start_program
 wait_for port_there
 check "the synthesizer's stream is a node of its own name" \
@@ -45,6 +49,7 @@ sleep 5
 state=$(pw_node_state Tonebell || true)
 check "idle and unlinked, our node does not keep the graph running (it is $state)" '[ "$state" != running ]'
 
+step "a recorder linked after the idle"
 start_pw_recorder recorder "$work/recorded.txt"
 check "linked after the idle" 'jack_connect Tonebell:Tonebell recorder:input'
 start_sink_recording routed
@@ -54,6 +59,7 @@ check "linked, the bell is quiet (RMS $rms dBFS)" 'level_is "$rms" below -70'
 check "the recorder got every message of the Lecture, in order" \
   'eventually "[ \"\$(messages $work/recorded.txt)\" = \"$expected;\" ]"'
 
+step "PipeWire restarted with the port linked"
 clock_cs
 t0=$_now
 restart_pipewire
@@ -70,5 +76,6 @@ lecture 2.5
 check "a recorder linked on the new server gets every message" \
   'eventually "[ \"\$(messages $work/again.txt)\" = \"$expected;\" ]"'
 
+step "Fin"
 quit_quietly
 finish

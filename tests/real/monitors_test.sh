@@ -8,6 +8,7 @@ tonebell=$1
 . "$(dirname "$0")/desktops_lib.sh"
 cd "$work"
 
+step "two monitors, openbox and the program"
 start_xvfb_sized 1280x480
 xrandr --setmonitor left 640/169x480/127+0+0 screen >/dev/null
 xrandr --setmonitor right 640/169x480/127+640+0 none >/dev/null
@@ -35,6 +36,7 @@ $(about_centre)
 CENTRE
 check "on the left monitor, the About box is centred on it" 'near "$cx" 320 && near "$cy" 240'
 
+step "the window moved to the right monitor"
 xdotool windowmove --sync "$(frame_of "$main")" 700 100
 read -r cx cy <<CENTRE
 $(about_centre)

@@ -26,6 +26,7 @@ if [ "${2:-}" = session ]; then
   exit 0
 fi
 
+step "starting PipeWire, WirePlumber and pipewire-pulse"
 clock_cs
 started=$_now
 start_pipewire
@@ -37,6 +38,7 @@ check "tonebell_null is the default sink" 'grep -qx "Default Sink: tonebell_null
 check "... and the only one" '[ "$(pactl list short sinks | cut -f 2)" = tonebell_null ]'
 check "pw-jack jack_lsp answers with the null sink's ports" 'pw-jack jack_lsp | grep -qx tonebell_null:playback_FL'
 
+step "the recorder at the quantum 64, and 3000 events"
 pw_quantum 64
 start_pw_recorder recorder "$work/recorded.txt"
 check "the recorder's first line gives the rate and the forced quantum" \
@@ -56,6 +58,7 @@ check "the events are those sent, in order, each once (note-ons of velocity 0 as
 check "their frames never go back" \
   'grep -v "^#" "$work/recorded.txt" | awk "NR > 1 && \$1 < last { bad = 1 } { last = \$1 } END { exit bad }"'
 
+step "the program lists the recorder"
 start_pw_recorder listed "$work/listed.txt"
 status=0
 LD_LIBRARY_PATH=$pw_jack_lib "$tonebell" --list-outputs >"$work/list.out" 2>&1 || status=$?
@@ -63,6 +66,7 @@ check "the program on PipeWire's libjack lists the recorder (status $status)" \
   'grep -q "^  jack:listed:input " "$work/list.out"'
 stop_recorder "$recorder_pid" || true
 
+step "PipeWire restarted"
 clock_cs
 restarted=$_now
 restart_pipewire

@@ -5,6 +5,7 @@
 set -eu
 tonebell=$1
 . "$(dirname "$0")/lib.sh"
+step "Xvfb, openbox and the program"
 start_desktop
 cd "$work"
 printf 'a\n' >tonebell.txt
@@ -35,6 +36,7 @@ focus_program() {
   xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
 }
 
+step "ten help screens ended by a press outside"
 ended=0
 for round in $(seq 10); do
   focus_program
@@ -46,6 +48,7 @@ for round in $(seq 10); do
 done
 check "a short press outside ends the help screen ($ended of 10)" '[ "$ended" = 10 ]'
 
+step "ten final waits ended by a press outside"
 ended=0
 for round in $(seq 10); do
   focus_program
@@ -59,6 +62,7 @@ for round in $(seq 10); do
 done
 check "a short press outside ends the wait after the last line ($ended of 10)" '[ "$ended" = 10 ]'
 
+step "Fin"
 focus_program
 xdotool key alt+g f
 wait_exit

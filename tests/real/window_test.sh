@@ -13,6 +13,7 @@ output=$("$tonebell" 2>&1) && status=0 || status=$?
 check "without a display the status is 244" '[ "$status" = 244 ]'
 check "without a display one line says so" '[ "$(echo "$output" | wc -l)" = 1 ] && echo "$output" | grep -q display'
 
+step "the window under openbox"
 start_desktop
 start_program
 frame=$(xwininfo -id "$main" -tree | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
@@ -51,6 +52,7 @@ wait_exit
 check "the window manager's close ends it with status 0 (status $status, after $took)" '[ "$status" = 0 ]'
 
 # Two copies, one after the other, each with its own window at the same place.
+step "two copies at once"
 start_program
 first=$program
 first_main=$main
