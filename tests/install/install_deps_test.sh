@@ -157,7 +157,7 @@ for package in g++ make cmake pkg-config librsvg2-bin libx11-dev libfluidsynth-d
   grep -qxF "$package" "$work/set-run" || fail "the run set lacks $package"
 done
 for package in libgtest-dev libxtst-dev librtmidi-dev jackd2 pipewire xfwm4 wmctrl fluidsynth timidity \
-  lintian appstream mandoc dpkg-dev clang; do
+  lintian appstream mandoc dpkg-dev clang qemu-system-x86 linux-image-amd64; do
   grep -qxF "$package" "$work/set-run" && fail "the run set installs $package"
 done
 for package in dpkg-dev file; do
