@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <initializer_list>
+#include <ostream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/win/desktop.h"
@@ -39,7 +44,13 @@ LRESULT procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 class MenuTrackingTest : public ::testing::Test {
  public:
-  MenuTrackingTest() { makeWindow(); }
+  MenuTrackingTest() {
+    makeWindow();
+    shownTitle[0] = titleCentre(0);
+    shownTitle[1] = titleCentre(1);
+    shownItem = {titleOnScreen(0).left + 20,
+                 win::menuBarInNative(window).bottom + window->nativeArea.y + kEdge + kItemHeight + kItemHeight / 2};
+  }
 
   void makeWindow() {
     seen = {};
@@ -111,6 +122,10 @@ class MenuTrackingTest : public ::testing::Test {
 
   testing_support::DesktopFixture desktop;
   HWND window = nullptr;
+  // Where the titles and Général's second item are while the window shows
+  // them, for pointing there once it does not.
+  POINT shownTitle[2] = {};
+  POINT shownItem = {};
 };
 
 TEST_F(MenuTrackingTest, ClickOnATitleThenOnAnItemPostsItsCommand) {
@@ -389,5 +404,99 @@ TEST_F(MenuTrackingTest, NoHandleOutlivesItsDesktop) {
   DrawMenuBar(window);
   EXPECT_FALSE(titleLit(0));
 }
+
+// Every place the tracking looks a title or an item up by its number, on a
+// window whose bar is not on screen: a bar without titles, a window
+// minimized before the keys (it may keep the focus), or minimized (unmapped
+// by the window manager, 0 x 0) or hidden while its menu is open. The
+// tracking does not begin, or ends as a click outside would: nothing is
+// chosen, nothing stays open, and the keys reach the window again.
+struct BarState {
+  const char* name;
+  void (*before)(MenuTrackingTest&, std::uint32_t at);  // before the menu opens
+  void (*during)(MenuTrackingTest&, std::uint32_t at);  // once it is open
+};
+struct Lookup {
+  const char* name;
+  void (*open)(MenuTrackingTest&, std::uint32_t at);
+  void (*then)(MenuTrackingTest&, std::uint32_t at);
+};
+
+void PrintTo(const BarState& state, std::ostream* out) { *out << state.name; }
+void PrintTo(const Lookup& lookup, std::ostream* out) { *out << lookup.name; }
+
+void nothing(MenuTrackingTest&, std::uint32_t) {}
+void minimize(MenuTrackingTest& f, std::uint32_t at) { f.screen().resize(at, 0, 0); }
+
+const BarState kBarStates[] = {
+    {"no titles",
+     [](MenuTrackingTest& f, std::uint32_t at) {
+       f.screen().call(at, [&f] {
+         SetMenu(f.window, CreateMenu());
+         DrawMenuBar(f.window);
+       });
+     },
+     nothing},
+    {"minimized before", minimize, nothing},
+    {"minimized while open", nothing, minimize},
+    {"hidden while open", nothing,
+     [](MenuTrackingTest& f, std::uint32_t at) { f.screen().call(at, [&f] { ShowWindow(f.window, SW_HIDE); }); }},
+};
+
+void altG(MenuTrackingTest& f, std::uint32_t at) { f.screen().keyPress(at, 'G', 'g', display::ModAlt); }
+void f10(MenuTrackingTest& f, std::uint32_t at) { f.screen().keyPress(at, VK_F10); }
+void pressTitle(MenuTrackingTest& f, std::uint32_t at) { f.click(at, f.shownTitle[0]); }
+void keys(MenuTrackingTest& f, std::uint32_t at, std::initializer_list<std::pair<int, int>> pressed) {
+  for (const auto& [key, character] : pressed) f.screen().keyPress(at += 10, key, character);
+}
+
+const Lookup kLookups[] = {
+    {"Alt+G, the item's letter", altG, [](MenuTrackingTest& f, std::uint32_t at) { keys(f, at, {{'F', 'f'}}); }},
+    {"Alt+G, Down, Return", altG,
+     [](MenuTrackingTest& f, std::uint32_t at) { keys(f, at, {{VK_DOWN, -1}, {VK_RETURN, '\r'}}); }},
+    {"Alt+G, Right", altG, [](MenuTrackingTest& f, std::uint32_t at) { keys(f, at, {{VK_RIGHT, -1}}); }},
+    {"F10, Left", f10, [](MenuTrackingTest& f, std::uint32_t at) { keys(f, at, {{VK_LEFT, -1}}); }},
+    {"F10, Down, Return", f10,
+     [](MenuTrackingTest& f, std::uint32_t at) { keys(f, at, {{VK_DOWN, -1}, {VK_RETURN, '\r'}}); }},
+    {"F10, Return", f10, [](MenuTrackingTest& f, std::uint32_t at) { keys(f, at, {{VK_RETURN, '\r'}}); }},
+    {"F10, the title's letter", f10, [](MenuTrackingTest& f, std::uint32_t at) { keys(f, at, {{'A', 'a'}}); }},
+    {"a press on a title, a move to the next", pressTitle,
+     [](MenuTrackingTest& f, std::uint32_t at) { f.screen().pointerMove(at, f.shownTitle[1].x, f.shownTitle[1].y); }},
+    {"a press on a title, a click on an item", pressTitle,
+     [](MenuTrackingTest& f, std::uint32_t at) { f.click(at, f.shownItem); }},
+};
+
+class MenuWithoutBarTest : public MenuTrackingTest,
+                           public ::testing::WithParamInterface<std::tuple<BarState, Lookup>> {};
+
+TEST_P(MenuWithoutBarTest, EndsTheTrackingAsAClickOutside) {
+  const auto& [state, lookup] = GetParam();
+  state.before(*this, 100);
+  lookup.open(*this, 200);
+  if (state.during != nothing)
+    screen().call(250, [&] { EXPECT_NE(win::desktop().menuBar.window, nullptr) << "the menu is open"; });
+  state.during(*this, 300);
+  lookup.then(*this, 400);
+  screen().call(500, [&] {
+    EXPECT_EQ(screen().topPopup(), nullptr);
+    EXPECT_EQ(win::desktop().menuBar.window, nullptr) << "no title stays selected";
+    EXPECT_EQ(GetCapture(), nullptr);
+  });
+  screen().typeText(600, "z");
+  runUntil(700);
+  EXPECT_TRUE(seen.commands.empty());
+  ASSERT_FALSE(seen.typed.empty());
+  EXPECT_EQ(seen.typed.back(), 'z') << "the keys reach the window again";
+}
+
+std::string caseName(const ::testing::TestParamInfo<MenuWithoutBarTest::ParamType>& c) {
+  std::string name = std::string(std::get<0>(c.param).name) + " " + std::get<1>(c.param).name;
+  for (char& letter : name)
+    if (!std::isalnum(static_cast<unsigned char>(letter))) letter = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLookUp, MenuWithoutBarTest,
+                         ::testing::Combine(::testing::ValuesIn(kBarStates), ::testing::ValuesIn(kLookups)), caseName);
 
 }  // namespace

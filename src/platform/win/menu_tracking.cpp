@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "platform/win/controls.h"
 #include "platform/win/desktop_state.h"
@@ -52,11 +53,21 @@ bool isTrackingInput(UINT message) {
          (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONUP);
 }
 
+// The titles have boxes only while the window shows its bar: an iconic,
+// hidden or unmapped window (0 x 0) has none.
+bool barOnScreen(const Tracking& t) {
+  return isLive(t.window) && t.window->menu == t.bar && t.window->visible && !t.window->iconic &&
+         !menuTitleBoxes(t.window).empty();
+}
+
 // Clicks on the bar made before tracking began wait as non-client messages;
 // they count as much as the pointer messages that the capture brings.
-MSG nextInput() {
+// Nothing once the bar has left the screen: that ends the tracking as a
+// click outside would, at once rather than at the next key.
+std::optional<MSG> nextInput(const Tracking& t) {
   for (;;) {
     pumpScreenEvents();
+    if (!barOnScreen(t)) return std::nullopt;
     repaintExposedDropDown();
     auto& state = desktop();
     auto it = std::find_if(state.queue.begin(), state.queue.end(),
@@ -67,7 +78,7 @@ MSG nextInput() {
       return m;
     }
     // As every wait for input: it ends the clock's hold, so the tune goes
-    // on timed from the moment the menu closed.
+    // on timed from the moment the menu closed. A size or a move wakes it.
     sleepUntil(QS_ALLINPUT, std::nullopt, 0);
   }
 }
@@ -85,23 +96,33 @@ int byMnemonic(const std::vector<MenuItem>& items, int character) {
   return -1;
 }
 
-// The title's box down to the bar's bottom edge, where its menu begins.
-RECT titleOnScreen(const Tracking& t, int title) {
-  const RECT box = menuTitleBoxes(t.window)[std::size_t(title)];
+// The title's box down to the bar's bottom edge, where its menu begins;
+// nothing for a title the window does not show.
+std::optional<RECT> titleOnScreen(const Tracking& t, int title) {
+  if (!barOnScreen(t)) return std::nullopt;
+  const std::vector<RECT> boxes = menuTitleBoxes(t.window);
+  if (title < 0 || std::size_t(title) >= boxes.size()) return std::nullopt;
+  const RECT& box = boxes[std::size_t(title)];
   const RECT bar = menuBarInNative(t.window);
   const display::Rect& area = t.window->nativeArea;
-  return {box.left + area.x, box.top + area.y, box.right + area.x, bar.bottom + area.y};
+  return RECT{box.left + area.x, box.top + area.y, box.right + area.x, bar.bottom + area.y};
 }
 
+// A title without a box on screen ends the tracking, as a click outside.
 void selectTitle(Tracking& t, int title, bool drop) {
   if (title == t.title && drop == t.dropped) return;
+  const std::optional<RECT> box = titleOnScreen(t, title);
+  if (!box) {
+    t.done = true;
+    return;
+  }
   closeDropDown();
   t.title = title;
   t.dropped = false;
   highlightMenuTitle(t.window, title);
   HMENU menu = t.bar->items[std::size_t(title)].popup;
   if (!drop || !menu) return;
-  openDropDown(menu, titleOnScreen(t, title));
+  openDropDown(menu, *box);
   t.dropped = true;
 }
 
@@ -223,15 +244,18 @@ void track(HWND window, int title, Opening opening) {
   t.window = window;
   t.bar = window->menu;
   t.buttonDown = opening == Opening::Pressed;
+  // A key typed just before the window left the screen comes after it.
+  if (!barOnScreen(t)) return;
   {
     SetCapture(window);
     TrackingScope scope{window};
     if (opening == Opening::Keyed) dropWithFirstItem(t, title);
     else selectTitle(t, title, opening == Opening::Pressed);
     while (!t.done) {
-      const MSG m = nextInput();
-      if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) onKey(t, m);
-      else onPointer(t, m);
+      const std::optional<MSG> m = nextInput(t);
+      if (!m) break;
+      if (m->message >= WM_KEYFIRST && m->message <= WM_KEYLAST) onKey(t, *m);
+      else onPointer(t, *m);
     }
   }
   if (t.chosen) PostMessage(window, WM_COMMAND, WPARAM(*t.chosen), 0);
