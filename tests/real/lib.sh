@@ -451,7 +451,10 @@ area_ink() {
 # $main), below the menu bar and left of the scroll bar: zero when the
 # console is clear.
 text_ink() {
-  import -window "${window:-$main}" "$work/shot.png"
+  # import waits for ever on a window that is gone, as when the program
+  # died: none is asked for, or it is given 10 s when the window goes meanwhile.
+  xwininfo -id "${window:-$main}" >/dev/null 2>&1 || return 1
+  timeout 10 import -window "${window:-$main}" "$work/shot.png" || return 1
   w=$(identify -format %w "$work/shot.png")
   h=$(identify -format %h "$work/shot.png")
   convert "$work/shot.png" -crop "$((w - 24))x$((h - 46))+2+24" +repage -colorspace gray -threshold 50% \
