@@ -42,7 +42,14 @@ int install() {
   action.sa_handler = onEndSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (int number : endSignals) sigaction(number, &action, nullptr);
+  for (int number : endSignals) {
+    // One ignored when the program started stays ignored, as for every
+    // interactive program: SIGHUP under nohup, SIGINT for a command that a
+    // script starts with &.
+    struct sigaction before = {};
+    if (sigaction(number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    sigaction(number, &action, nullptr);
+  }
   return ends.pipe[0];
 }
 

@@ -4,7 +4,8 @@
 // are turned off first. The real main catches them before anything else
 // exists; from then on they are something to wait for: their handler only
 // writes to a pipe whose read end waits beside the display connection and
-// beside the start-up's waits.
+// beside the start-up's waits. One that was ignored when the program
+// started stays ignored.
 
 #include <signal.h>
 

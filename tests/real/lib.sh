@@ -21,7 +21,8 @@
 #   wait_alive PID COMMAND...   the same, failing at once when PID has ended
 #   await_end PID [S]      until PID ends, at most 30 s; sets status and took
 #   catches_term PID       whether PID has its SIGTERM handler yet
-#   start_program [bare], wait_exit   the program ($tonebell) in the current folder
+#   start_program [bare], wait_exit   the program ($tonebell) in the current folder,
+#                          started through $launch: as from a terminal unless set
 #   text_ink, tune_playing, tune_over   what its console shows
 #   step NAME              names the phase that follows; a failed check, and
 #                          a test that stops on an error, say it with what
@@ -398,10 +399,16 @@ stop_recorder() {
 # The messages of a recording, one a line, without their frames: "90 41 7f".
 recorded() { sed -n 's/^[0-9][0-9]* //p' "$1"; }
 
+# How start_program starts the program: as from a terminal, SIGINT at its
+# default, since a script's & starts a command with SIGINT ignored, which the
+# program keeps. A test may set it otherwise ("nohup"; "" for the script's &).
+launch="env --default-signal=INT"
+
 # Starts the program in the current folder and waits until its window has
 # the focus; sets program, main and the native area's corner (main_x, main_y).
 start_program() {
-  "$tonebell" >"$work/tonebell.log" 2>&1 &
+  # shellcheck disable=SC2086
+  $launch "$tonebell" >"$work/tonebell.log" 2>&1 &
   program=$!
   track $program
   wait_alive $program xdotool search --name "Vexalune : Tonebell 1" || { cat "$work/tonebell.log" >&2; return 1; }
