@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,7 @@ class TemporaryFolder {
 };
 
 class MenuProgramTest : public ::testing::Test {
- protected:
+ public:
   display::MemoryDisplay& screen() { return program.screen(); }
 
   // Places on the screen, known once the program has opened its window.
@@ -272,5 +273,62 @@ TEST_F(MenuProgramTest, TheNoteAfterAMenuOpenedDuringLectureLastsItsTime) {
   for (std::size_t k = 1; k < noteOns.size(); ++k)
     EXPECT_NEAR(double(noteOns[k] - noteOns[k - 1]), 165.0, 1.0) << "note " << k << " after the menu";
 }
+
+// While a box of the program is open, a close request for the main window
+// is ignored, as for a window its box disables: under a window manager the
+// box, a pop-up it does not manage, never has its focus, and Alt+F4 or the
+// close box on the frame reach the main window. Once the box has closed,
+// they act on the program again.
+struct BoxCase {
+  const char* name;
+  const char* card;  // none: no card file
+  void (*open)(MenuProgramTest&);  // at 100, the box open by 300
+  void (*answer)(MenuProgramTest&);  // at 400
+  std::uint32_t commandOver;  // the command has returned to the main loop
+};
+
+const BoxCase kBoxCases[] = {
+    {"APropos", nullptr, [](MenuProgramTest& f) { f.altThen(100, 'a', 'p'); },
+     [](MenuProgramTest& f) { f.screen().keyPress(400, VK_RETURN, '\r'); }, 500},
+    {"MissingCardFile", nullptr, [](MenuProgramTest& f) { f.altThen(100, 'g', 'l'); },
+     [](MenuProgramTest& f) { f.screen().keyPress(400, VK_RETURN, '\r'); }, 500},
+    {"StopQuestion", "ABCD\n",
+     [](MenuProgramTest& f) {
+       f.altThen(100, 'g', 'l');
+       f.screen().breakDown(200);
+       f.screen().breakUp(230);
+     },
+     [](MenuProgramTest& f) {
+       f.screen().keyPress(400, 'N', 'n');  // goes on
+       f.screen().keyPress(1500, VK_ESCAPE, 27);  // ends the wait after the card
+     },
+     1600},
+};
+
+void PrintTo(const BoxCase& c, std::ostream* out) { *out << c.name; }
+
+class CloseWhileABoxIsOpenTest : public MenuProgramTest, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(CloseWhileABoxIsOpenTest, IsIgnoredAndTheNextOneQuits) {
+  const BoxCase& c = GetParam();
+  if (c.card) folder.writeCard(c.card);
+  c.open(*this);
+  bool boxOpen = false;
+  screen().call(300, [&] { boxOpen = screen().topPopup() != nullptr; });
+  screen().closeRequest(350);
+  c.answer(*this);
+  bool goesOn = false;
+  screen().call(c.commandOver + 500,
+                [&] { goesOn = IsWindow(MainWindow::handle()) && screen().topPopup() == nullptr; });
+  const std::uint32_t close = c.commandOver + 600;
+  screen().closeRequest(close);
+  EXPECT_EQ(program.run(), 0);
+  EXPECT_TRUE(boxOpen);
+  EXPECT_TRUE(goesOn) << "the program went on after the box";
+  EXPECT_GE(screen().millis(), close) << "the close after the box quits";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBox, CloseWhileABoxIsOpenTest, ::testing::ValuesIn(kBoxCases),
+                         [](const ::testing::TestParamInfo<BoxCase>& c) { return std::string(c.param.name); });
 
 }  // namespace

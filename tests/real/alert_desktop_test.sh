@@ -4,6 +4,8 @@
 # window, light grey, closed by Return, the pixels under it back afterwards.
 # Ctrl+Break while a tune plays: "Stop ?" with a caption strip; N goes on;
 # Oui brings the fatal error box, whose OK ends the program with status 128.
+# Alt+F4 while an alert is open, which openbox turns into a close of the
+# main window, is ignored; once the alert has closed, it ends the program.
 set -eu
 tonebell=$1
 . "$(dirname "$0")/lib.sh"
@@ -93,5 +95,44 @@ if [ -n "$1" ]; then
   wait_exit
   check "OK ends the program with status 128 (status $status, after $took)" '[ "$status" = 128 ]'
 fi
+
+# openbox takes Alt+F4 for the window it gave its focus, the main window,
+# never the alert: the close it asks for while an alert is open is ignored,
+# and once the alert has closed, Alt+F4 ends the program. A change of state
+# asked of openbox afterwards, once seen, says it has sent its close.
+above() { xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
+openbox_caught_up() {
+  wmctrl -i -r "$main" -b add,above
+  wait_alive "$program" above
+  wmctrl -i -r "$main" -b remove,above
+  wait_alive "$program" sh -c "! xprop -id $main _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
+}
+mkdir "$work/empty"
+cd "$work/empty"
+start_program
+for alert in "the missing-file alert" "the About box"; do
+  step "Alt+F4 on $alert, then Return"
+  case $alert in
+    the\ missing*) xdotool key alt+g l ;;
+    *) xdotool key alt+a p ;;
+  esac
+  check "$alert is shown" 'wait_alive "$program" popup_is shown'
+  xdotool key alt+F4
+  openbox_caught_up
+  check "$alert stays after Alt+F4" '[ -n "$(popups)" ]'
+  xdotool key Return
+  check "Return closes $alert" 'wait_alive "$program" popup_is gone'
+done
+step "the program goes on: the About box again"
+xdotool key alt+a p
+check "the program goes on after Alt+F4 on an alert: the About box opens again" \
+  'wait_alive "$program" popup_is shown'
+xdotool key Return
+wait_alive "$program" popup_is gone
+step "Alt+F4 with no alert"
+xdotool key alt+F4
+wait_exit
+check "Alt+F4 once the alert has closed ends the program with status 0 (status $status, after $took)" \
+  '[ "$status" = 0 ]'
 
 finish

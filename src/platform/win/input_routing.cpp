@@ -193,6 +193,18 @@ void configureWindow(const display::Event& e) {
   }
 }
 
+// While a box of the program (an alert, a message box) has the focus, a
+// close request for another of its windows is ignored, as for a window the
+// box disables. The window manager never focuses such a pop-up, which it
+// does not manage, so Alt+F4 and the close box on the frame it drew come to
+// the window behind the box.
+bool behindABox(HWND top) {
+  HWND focus = desktop().focus;
+  if (!isLive(focus)) return false;
+  HWND box = topLevelOf(focus);
+  return box != top && box->visible;
+}
+
 // The session ends: every top-level window is asked, then the process ends
 // at once, with none of the program's own quit steps.
 void endSession() {
@@ -248,7 +260,7 @@ void handle(const display::Event& e) {
       break;
     case display::EventKind::CloseRequest:
       noteArrival(QS_POSTMESSAGE);
-      if (HWND top = windowOfNative(e.window)) PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+      if (HWND top = windowOfNative(e.window); top && !behindABox(top)) PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
       break;
     case display::EventKind::EndSession: endSession(); break;
     case display::EventKind::DisplayLost:
