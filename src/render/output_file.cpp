@@ -97,14 +97,15 @@ bool OutputFile::open(const std::string& path) {
     return failErrno("cannot write " + name);
   }
   // A file replaced keeps who may read it: the temporary is ours alone
-  // until it has the old file's owner, group and permissions.
+  // until it has the old file's owner, group and permissions; never its
+  // set-user-ID, set-group-ID or sticky bit, which the new bytes did not earn.
   const mode_t mode = replaces ? 0600 : 0666;
   if (!openUnnamed(mode) && !openNamed(mode)) return failErrno("cannot write " + name);
   if (replaces) {
     if (fchown(fd_, status.st_uid, status.st_gid) != 0) {
       // Another owner or group is not ours to give; the permissions still are.
     }
-    if (fchmod(fd_, status.st_mode & 07777) != 0) return failErrno("cannot write " + name);
+    if (fchmod(fd_, status.st_mode & 0777) != 0) return failErrno("cannot write " + name);
   }
   buffer_.reserve(kBufferSize);
   return true;

@@ -4,7 +4,8 @@
 // Until then the name asked for keeps what it had, and the temporary goes
 // away on any failure, and when a signal ends the program. Where the file
 // system allows, the temporary has no name until then. A file replaced
-// keeps its permissions, and its owner and group where we may give them.
+// keeps its permissions (without set-user-ID, set-group-ID and sticky), and
+// its owner and group where we may give them.
 //
 // The name asked for is opened as given, but only a regular file there is
 // replaced: a folder, a symbolic link (followed nowhere, replaced by nothing)

@@ -48,8 +48,7 @@ class CardSource {
       error = "cannot open " + quoted(path) + ": " + std::strerror(errno);
       return kCardUnreadable;
     }
-    struct stat status {};
-    if (fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (fstat(fd_, &status_) != 0 || !S_ISREG(status_.st_mode)) {
       error = quoted(path) + " is not a card file: not a regular file";
       return kMissingCard;
     }
@@ -68,8 +67,15 @@ class CardSource {
 
   int readError() const { return readError_; }
 
+  // Whether the name is this file's own, however it is spelled or linked.
+  bool isNamed(const std::string& path) const {
+    struct stat other {};
+    return lstat(path.c_str(), &other) == 0 && other.st_dev == status_.st_dev && other.st_ino == status_.st_ino;
+  }
+
  private:
   int fd_ = -1;
+  struct stat status_ {};
   int readError_ = 0;
 };
 
@@ -88,6 +94,9 @@ int run(Format format, const std::string& outputPath, const std::string& cardPat
   std::string error;
   if (const int status = card.open(cardPath, error)) return report(status, error);
 
+  // The tune would be lost to the file made of it.
+  if (card.isNamed(outputPath))
+    return report(kOutputFailed, quoted(outputPath) + " is the card file; it is left as it is");
   OutputFile output;
   if (!output.open(outputPath)) return report(kOutputFailed, output.error());
   std::unique_ptr<TuneWriter> writer;

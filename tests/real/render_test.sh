@@ -3,7 +3,8 @@
 # fluidsynth and timidity read note for note, a WAV as loud as the live
 # synthesizer heard through a PulseAudio null sink, the errors as a
 # command-line program gives them, a file size limit too, a replaced file's
-# permissions kept, and nothing left behind when a signal ends a render.
+# permissions kept (set-user-ID not), the card file never written over, and
+# nothing left behind when a signal ends a render.
 set -eu
 tonebell=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -93,10 +94,20 @@ status=0
 (ulimit -f 10 && "$tonebell" --render=limited/new.wav --card=long.txt) >error.out 2>&1 || status=$?
 check "... and with no old file, none is left" '[ "$status" = 3 ] && [ "$(ls -A limited)" = kept.wav ]'
 
-# A file replaced keeps its permissions.
+# A file replaced keeps its permissions, but not set-user-ID.
 chmod 600 limited/kept.wav
 "$tonebell" --render=limited/kept.wav --card=bell.txt
 check "a 0600 file stays 0600 ($(stat -c %a limited/kept.wav))" '[ "$(stat -c %a limited/kept.wav)" = 600 ]'
+chmod 4755 limited/kept.wav
+"$tonebell" --render=limited/kept.wav --card=bell.txt
+check "a 4755 file becomes 755 ($(stat -c %a limited/kept.wav))" '[ "$(stat -c %a limited/kept.wav)" = 755 ]'
+
+# The card file is never written over.
+cp bell.txt card.mid
+status=0
+"$tonebell" --render=card.mid --card=./card.mid >error.out 2>&1 || status=$?
+check "the card file as the output: status 3, one line, the card kept" \
+  '[ "$status" = 3 ] && [ "$(wc -l <error.out)" = 1 ] && grep -q "is the card file" error.out && cmp -s bell.txt card.mid'
 
 # A signal in the middle of a long render leaves neither the file nor its temporary.
 mkdir cut

@@ -169,9 +169,17 @@ TEST(OutputFile, TheNewFileGetsTheUsualMode) {
   EXPECT_EQ(status.st_mode & 0777, 0644u);
 }
 
-// A file replaced keeps who may read it, whatever the umask says.
+// A file replaced keeps who may read it, whatever the umask says; never the
+// set-user-ID, set-group-ID or sticky bit, which would make a program of
+// MIDI data run as its owner.
 TEST(OutputFile, AReplacedFileKeepsItsPermissions) {
-  for (const mode_t mode : {0600u, 0640u, 0755u, 0444u}) {
+  struct Modes {
+    mode_t before;
+    mode_t after;
+  };
+  for (const Modes c : {Modes{0600, 0600}, Modes{0640, 0640}, Modes{0755, 0755}, Modes{0444, 0444},
+                        Modes{04755, 0755}, Modes{02750, 0750}, Modes{01644, 0644}, Modes{07777, 0777}}) {
+    const mode_t mode = c.before;
     RenderFolder folder;
     folder.write("out", "old");
     ASSERT_EQ(chmod(folder.at("out").c_str(), mode), 0);
@@ -183,7 +191,7 @@ TEST(OutputFile, AReplacedFileKeepsItsPermissions) {
     umask(saved);
     struct stat status {};
     ASSERT_EQ(stat(folder.at("out").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, mode) << std::oct << mode;
+    EXPECT_EQ(status.st_mode & 07777, c.after) << std::oct << mode;
     EXPECT_EQ(status.st_uid, getuid());
     EXPECT_EQ(folder.read("out"), "new");
   }

@@ -64,6 +64,39 @@ TEST_P(RenderErrorTest, OneLineAStatusAndNoFile) {
 INSTANTIATE_TEST_SUITE_P(Card, RenderErrorTest, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
+// The card file is never written over, under whatever name it is asked
+// for: the tune it holds would be lost to the file made of it.
+TEST(RenderError, TheCardFileItselfIsNeverReplaced) {
+  struct Way {
+    const char* name;
+    std::string (*output)(const RenderFolder& folder);  // the card is "card"
+  };
+  const Way ways[] = {
+      {"the same name", [](const RenderFolder& f) { return f.at("card"); }},
+      {"another path to it", [](const RenderFolder& f) { return (f.path() / "." / "card").string(); }},
+      {"a hard link to it",
+       [](const RenderFolder& f) {
+         std::filesystem::create_hard_link(f.at("card"), f.at("link"));
+         return f.at("link");
+       }},
+  };
+  for (const Way& way : ways) {
+    for (const Render::Format format : {Render::Format::Midi, Render::Format::Wav}) {
+      RenderFolder folder;
+      folder.write("card", "do re mi\n");
+      const std::string output = way.output(folder);
+      const std::vector<std::string> before = folder.names();
+      const auto outcome = folder.render(format, output, folder.at("card"));
+      EXPECT_EQ(outcome.status, Render::kOutputFailed) << way.name;
+      EXPECT_TRUE(oneLine(outcome.stderrText)) << outcome.stderrText;
+      EXPECT_NE(outcome.stderrText.find("\" is the card file; it is left as it is"), std::string::npos)
+          << outcome.stderrText;
+      EXPECT_EQ(folder.read("card"), "do re mi\n") << way.name;
+      EXPECT_EQ(folder.names(), before) << way.name << ": nothing else is left in the folder";
+    }
+  }
+}
+
 TEST(RenderError, LastLineWithoutLineEndIsLeftOutAndSaidSo) {
   for (const Render::Format format : {Render::Format::Midi, Render::Format::Wav}) {
     RenderFolder folder;
