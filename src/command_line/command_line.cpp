@@ -1,16 +1,23 @@
 #include "command_line/command_line.h"
 
+#include <algorithm>
 #include <cctype>
+#include <string_view>
 
+#include "command_line/long_option_match.h"
 #include "render/quoted.h"
 
 namespace CommandLine {
 namespace {
 
+struct Option;
+
 struct State {
   Options options;
   bool outputGiven = false;
   bool cardGiven = false;
+  std::vector<const Option*> actions;  // the actions asked for, each once, in order
+  std::vector<std::string> operands;
 };
 
 void fail(State& state, std::string error) {
@@ -41,7 +48,6 @@ void chooseRender(State& state, const std::string& path) {
     state.options.renderFormat = RenderFormat::Midi;
   else
     return fail(state, "--render: " + quoted(path) + " should end in .mid or .wav");
-  state.options.action = Action::Render;
   state.options.renderPath = path;
 }
 
@@ -52,61 +58,123 @@ void chooseCard(State& state, const std::string& path) {
 }
 
 // One option: its long name, a short one or nullptr, the name of its value
-// when it takes one (--name=VALUE or --name VALUE), and what it does.
+// when it takes one (--name=VALUE or --name VALUE), the action it asks for
+// (Run: none) and what else it does.
 struct Option {
   const char* name;
   const char* shortName;
   const char* valueName;
+  Action action;
   void (*apply)(State& state, const std::string& value);
 };
 
+void nothingElse(State&, const std::string&) {}
+
 const Option options[] = {
-    {"--help", "-h", nullptr, [](State& s, const std::string&) { s.options.action = Action::Help; }},
-    {"--version", nullptr, nullptr, [](State& s, const std::string&) { s.options.action = Action::Version; }},
-    {"--output", nullptr, "DEST", [](State& s, const std::string& v) { chooseOutput(s, v, "--output"); }},
-    {"--list-outputs", nullptr, nullptr,
-     [](State& s, const std::string&) { s.options.action = Action::ListOutputs; }},
-    {"--render", nullptr, "FILE", chooseRender},
-    {"--card", nullptr, "PATH", chooseCard},
+    {"--help", "-h", nullptr, Action::Help, nothingElse},
+    {"--version", nullptr, nullptr, Action::Version, nothingElse},
+    {"--output", nullptr, "DEST", Action::Run, [](State& s, const std::string& v) { chooseOutput(s, v, "--output"); }},
+    {"--list-outputs", nullptr, nullptr, Action::ListOutputs, nothingElse},
+    {"--render", nullptr, "FILE", Action::Render, chooseRender},
+    {"--card", nullptr, "PATH", Action::Run, chooseCard},
 };
 
-bool printsAndExits(Action action) { return action == Action::Help || action == Action::Version; }
+// The long names without their "--", for the matching.
+const std::vector<std::string_view>& longNames() {
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> all;
+    for (const Option& option : options) all.push_back(std::string_view(option.name).substr(2));
+    return all;
+  }();
+  return names;
+}
+
+// The option an argument that begins with "-" names: a long one by its name
+// or by a beginning no other option shares; nullptr after saying why not.
+const Option* findOption(State& state, const std::string& argument) {
+  if (!argument.starts_with("--")) {
+    for (const Option& option : options)
+      if (option.shortName && argument == option.shortName) return &option;
+    fail(state, "unknown option " + quoted(argument));
+    return nullptr;
+  }
+  const std::string_view name = std::string_view(argument).substr(2, argument.find('=') - 2);
+  const LongOptionMatch match = matchLongOption(name, longNames());
+  if (match.found) return &options[*match.found];
+  if (match.candidates.empty()) {
+    fail(state, "unknown option " + quoted(argument));
+    return nullptr;
+  }
+  std::string possible;
+  for (const std::size_t candidate : match.candidates) possible += std::string(" ") + options[candidate].name;
+  fail(state, "ambiguous option " + quoted(argument) + "; possibilities:" + possible);
+  return nullptr;
+}
+
+// What cannot be told before every option is read: two actions, an
+// argument the program does not take, a card file without a render.
+void settle(State& state, const char* outputVariable) {
+  if (state.actions.size() > 1)
+    return fail(state, std::string(state.actions[0]->name) + " and " + state.actions[1]->name +
+                           " do not go together: one action at a time");
+  const Action action = state.actions.empty() ? Action::Run : state.actions.front()->action;
+  if (!state.operands.empty()) {
+    const char* why = action == Action::Render        ? ": another card file is given with --card=PATH"
+                      : action == Action::ListOutputs ? ": --list-outputs takes none"
+                                                      : ": the tune is tonebell.txt in the current folder";
+    return fail(state, "unexpected argument " + quoted(state.operands.front()) + why);
+  }
+  state.options.action = action;
+  // A window plays tonebell.txt of the folder it starts in, read anew at
+  // each Lecture; another file is for rendering only.
+  if (state.cardGiven && action != Action::Render) return fail(state, "--card goes with --render");
+  if (!state.outputGiven && outputVariable && action != Action::Render)
+    chooseOutput(state, outputVariable, "TONEBELL_OUTPUT");
+}
 
 }  // namespace
 
+// As getopt_long reads them: in order, options and arguments mixed; the
+// first error, --help or --version ends the reading; "--" ends the options.
+// A repeated option's last value counts.
 Options parse(const std::vector<std::string>& arguments, const char* outputVariable) {
   State state;
+  bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    const std::size_t equals = argument.find('=');
-    const std::string name = argument.substr(0, equals);
-    const Option* found = nullptr;
-    for (const Option& option : options)
-      if (name == option.name || (option.shortName && argument == option.shortName)) found = &option;
-    if (!found) {
-      if (argument.starts_with("-")) fail(state, "unknown option " + quoted(argument));
-      else fail(state, "unexpected argument " + quoted(argument) + ": the tune is tonebell.txt in the current folder");
-      return state.options;
+    if (!optionsEnded && argument == "--") {
+      optionsEnded = true;
+      continue;
     }
+    if (optionsEnded || argument == "-" || !argument.starts_with("-")) {
+      state.operands.push_back(argument);
+      continue;
+    }
+    const Option* found = findOption(state, argument);
+    if (!found) return state.options;
+    const std::size_t equals = argument.starts_with("--") ? argument.find('=') : std::string::npos;
     std::string value;
     if (found->valueName && equals != std::string::npos) {
       value = argument.substr(equals + 1);
     } else if (found->valueName && i + 1 < arguments.size()) {
       value = arguments[++i];
     } else if (found->valueName) {
-      fail(state, "option '" + name + "' needs a " + found->valueName);
+      fail(state, std::string("option '") + found->name + "' needs a " + found->valueName);
+      return state.options;
     } else if (equals != std::string::npos) {
-      fail(state, "option '" + name + "' takes no value");
+      fail(state, std::string("option '") + found->name + "' takes no value");
+      return state.options;
     }
-    if (state.options.action == Action::Error) return state.options;
+    if (found->action == Action::Help || found->action == Action::Version) {
+      state.options.action = found->action;
+      return state.options;
+    }
     found->apply(state, value);
-    if (state.options.action == Action::Error || printsAndExits(state.options.action)) return state.options;
+    if (state.options.action == Action::Error) return state.options;
+    const bool newAction = std::find(state.actions.begin(), state.actions.end(), found) == state.actions.end();
+    if (found->action != Action::Run && newAction) state.actions.push_back(found);
   }
-  // A window plays tonebell.txt of the folder it starts in, read anew at
-  // each Lecture; another file is for rendering only.
-  if (state.cardGiven && state.options.action != Action::Render) fail(state, "--card goes with --render");
-  else if (!state.outputGiven && outputVariable && state.options.action != Action::Render)
-    chooseOutput(state, outputVariable, "TONEBELL_OUTPUT");
+  settle(state, outputVariable);
   return state.options;
 }
 

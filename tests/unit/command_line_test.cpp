@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string_view>
+
 #include "command_line/command_line.h"
+#include "command_line/long_option_match.h"
 
 namespace {
 
@@ -47,6 +51,100 @@ TEST(CommandLine, ChoosesTheAction) {
     const std::string shown = c.arguments.empty() ? "(none)" : c.arguments[0];
     EXPECT_EQ(options.action, c.action) << shown;
     EXPECT_EQ(options.error.empty(), c.action != Action::Error) << shown;
+  }
+}
+
+// As getopt_long reads them: options and arguments in any order, the first
+// error, --help or --version ending the reading, "--" ending the options,
+// one action at a time, and no argument the program does not take.
+TEST(CommandLine, ReadsTheLineAsGnuProgramsDo) {
+  using CommandLine::RenderFormat;
+  struct Case {
+    std::vector<std::string> arguments;
+    Action action;
+    const char* said = "";  // a part of the error
+  };
+  const Case cases[] = {
+      // Two actions together, in either order; one given twice is one.
+      {{"--list-outputs", "--render=x.mid"}, Action::Error, "--list-outputs and --render do not go together"},
+      {{"--render=x.mid", "--list-outputs"}, Action::Error, "--render and --list-outputs do not go together"},
+      {{"--list-outputs", "--list-outputs"}, Action::ListOutputs},
+      {{"--render=a.mid", "--render=b.wav"}, Action::Render},
+      // --help and --version win over every action and argument.
+      {{"--version", "extra"}, Action::Version},
+      {{"extra", "--version"}, Action::Version},
+      {{"--render=a.mid", "--help"}, Action::Help},
+      {{"--list-outputs", "--render=a.mid", "--version"}, Action::Version},
+      {{"--help", "--version"}, Action::Help},
+      {{"--version", "--help"}, Action::Version},
+      {{"--help", "--render=a.txt"}, Action::Help},
+      // ... but an error before them is read first, and a value is a value.
+      {{"--bogus", "--help"}, Action::Error, "unknown option \"--bogus\""},
+      {{"--output", "--help"}, Action::Error, "not a destination: \"--help\""},
+      // An argument the program does not take, after every action alike.
+      {{"extra"}, Action::Error, "unexpected argument \"extra\": the tune is tonebell.txt"},
+      {{"--output=synth", "extra"}, Action::Error, "unexpected argument \"extra\""},
+      {{"--list-outputs", "extra"}, Action::Error, "unexpected argument \"extra\": --list-outputs takes none"},
+      {{"extra", "--list-outputs"}, Action::Error, "unexpected argument \"extra\""},
+      {{"--render=a.mid", "extra"}, Action::Error, "unexpected argument \"extra\": another card file is given with"},
+      {{"-"}, Action::Error, "unexpected argument \"-\""},
+      // "--" ends the options.
+      {{"--"}, Action::Run},
+      {{"--render=a.mid", "--"}, Action::Render},
+      {{"--", "--help"}, Action::Error, "unexpected argument \"--help\""},
+      {{"--", "--render=a.mid"}, Action::Error, "unexpected argument \"--render=a.mid\""},
+      {{"--output", "--"}, Action::Error, "not a destination: \"--\""},
+      // A long option by any beginning no other shares; the errors name it whole.
+      {{"--he"}, Action::Help},
+      {{"--h"}, Action::Help},
+      {{"--vers"}, Action::Version},
+      {{"--list"}, Action::ListOutputs},
+      {{"--rend=a.mid"}, Action::Render},
+      {{"--r", "a.wav"}, Action::Render},
+      {{"--out=none", "--ca=song.txt"}, Action::Error, "--card goes with --render"},
+      {{"--he=x"}, Action::Error, "option '--help' takes no value"},
+      {{"--ren"}, Action::Error, "option '--render' needs a FILE"},
+      {{"--outputs=synth"}, Action::Error, "unknown option \"--outputs=synth\""},
+      {{"--=x"}, Action::Error,
+       "ambiguous option \"--=x\"; possibilities: --help --version --output --list-outputs --render --card"},
+  };
+  for (const Case& c : cases) {
+    const auto options = CommandLine::parse(c.arguments);
+    std::string shown;
+    for (const std::string& argument : c.arguments) shown += argument + " ";
+    EXPECT_EQ(options.action, c.action) << shown << options.error;
+    EXPECT_NE(options.error.find(c.said), std::string::npos) << shown << options.error;
+  }
+  const auto prefixed = CommandLine::parse({"--out=none", "--ren", "a.wav", "--ca=song.txt"});
+  EXPECT_EQ(prefixed.output.text(), "none");
+  EXPECT_EQ(prefixed.renderFormat, RenderFormat::Wav);
+  EXPECT_EQ(prefixed.renderPath, "a.wav");
+  EXPECT_EQ(prefixed.cardPath, "song.txt");
+  EXPECT_EQ(CommandLine::parse({"--render=a.mid", "--render=b.wav"}).renderPath, "b.wav") << "the last counts";
+}
+
+// getopt_long's rule: the whole name first, else the one option it begins.
+TEST(LongOptionMatch, TheWholeNameElseTheOnlyOneItBegins) {
+  const std::vector<std::string_view> names = {"list", "list-outputs", "lines", "card"};
+  struct Case {
+    const char* name;
+    std::optional<std::size_t> found;
+    std::vector<std::size_t> candidates;
+  };
+  const Case cases[] = {
+      {"list", 0, {}},           // whole, though it begins another
+      {"list-", 1, {}},
+      {"lin", 2, {}},
+      {"c", 3, {}},
+      {"li", std::nullopt, {0, 1, 2}},
+      {"", std::nullopt, {0, 1, 2, 3}},
+      {"lists", std::nullopt, {}},
+      {"x", std::nullopt, {}},
+  };
+  for (const Case& c : cases) {
+    const CommandLine::LongOptionMatch match = CommandLine::matchLongOption(c.name, names);
+    EXPECT_EQ(match.found, c.found) << c.name;
+    EXPECT_EQ(match.candidates, c.candidates) << c.name;
   }
 }
 
