@@ -1,10 +1,11 @@
 #!/bin/sh
-# scripts/install-deps against stand-ins for dpkg-query, apt-get and sudo: a
-# package counts as present only in dpkg's state "install ok installed", and
-# the package lists are fetched only when apt cannot install without them.
-# Each set (run, package, test, fuzz) installs what its make target needs and
-# no more, and says what and why first; root needs no sudo, and anyone else
-# without it is told so.
+# scripts/install-deps against stand-ins for dpkg, dpkg-query, apt-get and
+# sudo: a package counts as present only in dpkg's state "install ok
+# installed", and the package lists are fetched only when apt cannot install
+# without them. Each set (run, package, test, fuzz, arm64) installs what its
+# make target needs and no more, and says what and why first, and what apt
+# upgrades with it; the arm64 set adds its architecture to dpkg first. Root
+# needs no sudo, and anyone else without it is told so.
 set -eu
 script=$1/scripts/install-deps
 work=$(mktemp -d)
@@ -33,13 +34,25 @@ else
   echo "install ok installed"
 fi
 STUB
+# dpkg: the foreign architectures are the lines of the file foreign; an added
+# one is logged and written there.
+cat >"$work/bin/dpkg" <<'STUB'
+#!/bin/sh
+case $1 in
+  --print-foreign-architectures) cat "$STUB/foreign" 2>/dev/null || true ;;
+  --add-architecture) echo "dpkg $*" >>"$STUB/log" && echo "$2" >>"$STUB/foreign" ;;
+  *) echo "dpkg stand-in: $*" >&2; exit 2 ;;
+esac
+STUB
 # apt-get: logs its words; a simulation fails while the lists lack a package
-# (no-lists), an install fails once when the archive has moved on (old-lists)
-# and always when the archive is broken (broken). While the file locked holds
-# a count above 0, each call but a simulation fails on the lock.
+# (no-lists), and prints the file simulated; an install fails once when the
+# archive has moved on (old-lists) and always when the archive is broken
+# (broken). While the file locked holds a count above 0, each call but a
+# simulation fails on the lock.
 cat >"$work/bin/apt-get" <<'STUB'
 #!/bin/sh
 echo "apt-get $*" >>"$STUB/log"
+case " $* " in *" --simulate "*) [ ! -f "$STUB/simulated" ] || cat "$STUB/simulated" ;; esac
 case " $* " in *" --simulate "*) ;; *)
   if [ -f "$STUB/locked" ] && [ "$(cat "$STUB/locked")" -gt 0 ]; then
     echo $(($(cat "$STUB/locked") - 1)) >"$STUB/locked"
@@ -128,7 +141,7 @@ rm -f "$work/status/"*
 touch "$work/none-installed"
 # The packages the last run installed, one a line.
 installed_set() { sed -n 's/.* install -y --no-install-recommends //p' "$work/log" | tail -n 1 | tr ' ' '\n' | sort; }
-for set_name in run package test fuzz; do
+for set_name in run package test fuzz arm64; do
   run "$set_name set"
   installed_set >"$work/set-$set_name"
   [ -s "$work/set-$set_name" ] || fail "the $set_name set installed nothing: $(cat "$work/log")"
@@ -144,7 +157,7 @@ for set_name in run package test fuzz; do
 done
 set_name="test"
 # Each set holds the one before it.
-for pair in run:package package:test test:fuzz; do
+for pair in run:package package:test test:fuzz package:arm64; do
   lacking=$(comm -23 "$work/set-${pair%%:*}" "$work/set-${pair#*:}")
   [ -z "$lacking" ] || fail "the ${pair#*:} set lacks the ${pair%%:*} set's $lacking"
 done
@@ -165,6 +178,59 @@ for package in dpkg-dev file; do
 done
 grep -qxF clang "$work/set-test" && fail "the test set installs clang, which only make fuzz uses"
 grep -qxF clang "$work/set-fuzz" || fail "the fuzz set lacks clang"
+# The arm64 set cross-builds and runs arm64 programs; the arm64 jackd, which
+# would replace the machine's, is unpacked by its pass, not installed.
+for package in crossbuild-essential-arm64 pkgconf:arm64 qemu-user-static libjack-jackd2-dev:arm64 \
+  libfluidsynth-dev:arm64 libgtest-dev:arm64 libjack-jackd2-0:arm64; do
+  grep -qxF "$package" "$work/set-arm64" || fail "the arm64 set lacks $package"
+done
+grep -qxF jackd2:arm64 "$work/set-arm64" && fail "the arm64 set installs jackd2:arm64, which removes jackd2"
+for set_name in run package test fuzz; do
+  grep -q -e ':arm64$' -e '^qemu-user' "$work/set-$set_name" && fail "the $set_name set installs arm64 packages"
+done
+set_name="test"
+
+# The arm64 set adds arm64 to dpkg's architectures unless it is there, and
+# then fetches the package lists, before it installs.
+set_name="arm64"
+while read -r foreign expected_adds expected_updates; do
+  rm -f "$work/foreign"
+  [ "$foreign" = none ] || echo "$foreign" >"$work/foreign"
+  run "arm64 set beside $foreign"
+  adds=$(grep -c '^dpkg --add-architecture arm64$' "$work/log" || true)
+  [ "$adds" -eq "$expected_adds" ] || fail "arm64 set beside $foreign: $adds adds of arm64, not $expected_adds: $(cat "$work/log")"
+  [ "$(updates)" -eq "$expected_updates" ] ||
+    fail "arm64 set beside $foreign: $(updates) updates, not $expected_updates: $(cat "$work/log")"
+  order=$(grep -v -e '--simulate' "$work/log" | sed -n 's/^dpkg --add-architecture.*/add/p; s/^apt-get .* update$/update/p; s/^apt-get .* install .*/install/p' | tr '\n' ' ')
+  case $expected_adds in
+    1) [ "$order" = "add update install " ] || fail "arm64 set beside $foreign: $order, not add, update, install" ;;
+    0) [ "$order" = "install " ] || fail "arm64 set beside $foreign: $order, not install alone" ;;
+  esac
+  grep -q "adding arm64 to dpkg's architectures" "$work/out" && said=1 || said=0
+  [ "$said" -eq "$expected_adds" ] || fail "arm64 set beside $foreign: the added architecture said $said times: $(cat "$work/out")"
+done <<'CASES'
+none 1 1
+i386 1 1
+arm64 0 0
+CASES
+rm -f "$work/foreign"
+set_name="test"
+
+# What apt upgrades with the missing packages (a library's amd64 twin, to the
+# version of the arm64 one) is named before the install; what it newly
+# installs is not; nothing is removed to make room.
+cat >"$work/simulated" <<'EOF'
+Inst libx11-6 [2:1.8.4-2+deb12u1] (2:1.8.4-2+deb12u2 Debian:12.11/stable [amd64])
+Inst libx11-6:arm64 (2:1.8.4-2+deb12u2 Debian:12.11/stable [arm64])
+Inst libexpat1 [2.5.0-1] (2.5.0-1+deb12u1 Debian:12.11/stable [amd64])
+Conf libx11-6 (2:1.8.4-2+deb12u2 Debian:12.11/stable [amd64])
+EOF
+run "upgrades"
+grep -qx 'install-deps: with them apt upgrades 2 installed packages to their new versions:' "$work/out" &&
+  grep -qx '  libx11-6 libexpat1' "$work/out" || fail "the upgrades are not named: $(cat "$work/out")"
+grep -q 'libx11-6:arm64' "$work/out" && fail "a new package is named as an upgrade: $(cat "$work/out")"
+grep ' install -y ' "$work/log" | grep -q -e '--no-remove' || fail "the install may remove packages: $(cat "$work/log")"
+rm -f "$work/simulated"
 
 # A set name is needed, and a wrong one installs nothing.
 for args in "" "tests" "run test"; do
