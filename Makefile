@@ -2,8 +2,9 @@
 # make run: set up, build, play the sample tune.  make test: set up, build,
 # every test, then every test again built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the MIDI tests built with
-# ThreadSanitizer; each pass runs whatever the one before gave, and one
-# line at the end counts them all.
+# ThreadSanitizer, then the arm64 build's tests under emulation; each pass
+# runs whatever the one before gave, and one line at the end counts them
+# all.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -12,7 +13,7 @@ CMAKE_FLAGS ?=
 QUIET_BUILD = -DCMAKE_RULE_MESSAGES=OFF
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps deps-run deps-package deps-test deps-fuzz configure run-configure build run test plain-test clean
+.PHONY: all deps deps-run deps-package deps-test deps-fuzz deps-arm64 configure run-configure build run test plain-test clean
 
 # A new build folder gets the tests too when their packages are all there;
 # one configured before keeps what it has.
@@ -24,9 +25,10 @@ all: deps-run
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # Each target installs the Debian packages of its set, only those missing
-# (scripts/install-deps): run (the build and the demo), package, test.
+# (scripts/install-deps): run (the build and the demo), package, test,
+# arm64 (the cross build).
 deps: deps-test
-deps-run deps-package deps-test deps-fuzz:
+deps-run deps-package deps-test deps-fuzz deps-arm64:
 	@./scripts/install-deps $(@:deps-%=%)
 
 # The tests and benchmarks are turned on again in a folder make run made.
@@ -48,7 +50,7 @@ run: run-configure
 	@./scripts/run-demo $(BUILD)
 
 test: deps-test
-	@./tests/run-passes $(MAKE) plain-test sanitized-test tsan-test
+	@./tests/run-passes $(MAKE) plain-test sanitized-test tsan-test arm64-test
 
 # The virtual machines of the ALSA tests say how long each took to start.
 plain-test: build
@@ -85,8 +87,18 @@ tsan-test: deps-test
 	@cmake --build $(TSAN_BUILD) -j $(JOBS)
 	@./tests/tsan/run $(TSAN_BUILD) $(JOBS)
 
+# The arm64 pass: the test and arm64 sets, a cross build of its own, and
+# under qemu-user the unit-level tests and the MIDI tests against an arm64
+# jackd, in namespaces of their own that leave the machine as they found it
+# (tests/arm64/run).
+ARM64_BUILD ?= build-arm64
+
+.PHONY: arm64-test
+arm64-test:
+	@./tests/arm64/run $(ARM64_BUILD) $(JOBS) $(CMAKE_FLAGS)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZED_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(SANITIZED_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) $(ARM64_BUILD)
 
 # make package: the Debian package, built with Debian's flags in a folder of
 # its own and written there.
