@@ -98,15 +98,19 @@ arm64-test:
 	@./tests/arm64/run $(ARM64_BUILD) $(JOBS) $(CMAKE_FLAGS)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZED_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) $(ARM64_BUILD)
+	rm -rf $(BUILD) $(SANITIZED_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) $(ARM64_BUILD) build-package-arm64
 
 # make package: the Debian package, built with Debian's flags in a folder of
-# its own and written there.
-PACKAGE_BUILD ?= build-package
+# its own and written there. make package ARCH=arm64: the same cross-built
+# for arm64, in build-package-arm64/.
+NATIVE_ARCH := $(shell dpkg --print-architecture 2>/dev/null)
+ARCH ?= $(NATIVE_ARCH)
+PACKAGE_CROSS = $(filter-out $(NATIVE_ARCH),$(ARCH))
+PACKAGE_BUILD ?= build-package$(PACKAGE_CROSS:%=-%)
 
 .PHONY: package
-package: deps-package
-	@./scripts/build-package $(PACKAGE_BUILD) $(JOBS)
+package: deps-package $(PACKAGE_CROSS:%=deps-%)
+	@./scripts/build-package $(PACKAGE_BUILD) $(JOBS) $(ARCH)
 
 # make fuzz: each libFuzzer program (clang) runs for FUZZ_SECONDS from its
 # corpus in tests/fuzz/corpus; what it finds that reaches new code is merged

@@ -26,5 +26,14 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.vexalune.example)
 # what the program loads by name is listed here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libfontconfig1, timgm6mb-soundfont | sf2-soundfont-gm")
+# A cross build's package is of the architecture it was built for, not the
+# machine's (which cpack takes by itself); dpkg-shlibdeps finds that
+# architecture's libraries only with DEB_HOST_ARCH set, as
+# scripts/build-package sets it.
+if(CMAKE_CROSSCOMPILING)
+  execute_process(COMMAND dpkg-architecture -t ${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
+    OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
+    ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
+endif()
 
 include(CPack)

@@ -2,12 +2,15 @@
 # Builds the Debian package as `make package` does, in a build folder of its
 # own, and checks it without installing it: its control fields, its contents,
 # Debian's hardening and stripping, lintian's pedantic verdict, and what
-# software centres make of its AppStream metainfo.
-# Usage: package_test.sh BUILD VERSION SOURCE
+# software centres make of its AppStream metainfo. A cross build (given the
+# multiarch triplet it builds for) checks the package of that architecture.
+# Usage: package_test.sh BUILD VERSION SOURCE [TRIPLET]
 set -eu
 build=$1
 version=$2
 source=$3
+arch=$(dpkg --print-architecture)
+[ -z "${4:-}" ] || arch=$(dpkg-architecture -t "$4" -qDEB_HOST_ARCH 2>/dev/null)
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 failures=0
@@ -18,18 +21,23 @@ fail() {
 
 # The folder stays, so that a second run builds only what changed; it runs
 # alone, so it takes a few processors.
-if ! "$source/scripts/build-package" "$build/package" 4 >"$out/build.log" 2>&1; then
+if ! "$source/scripts/build-package" "$build/package" 4 "$arch" >"$out/build.log" 2>&1; then
   cat "$out/build.log" >&2
   echo "FAIL: the package could not be built" >&2
   exit 1
 fi
-deb=$build/package/tonebell_${version}_$(dpkg --print-architecture).deb
-[ -f "$deb" ] || { echo "FAIL: no $deb" >&2; cat "$out/build.log" >&2; exit 1; }
+# The package this build wrote, which build-package names last: the folder
+# may hold one an earlier build wrote.
+deb=$build/package/tonebell_${version}_$arch.deb
+written=$(tail -n 1 "$out/build.log")
+[ "$written" = "$deb" ] && [ -f "$deb" ] ||
+  { echo "FAIL: the build wrote $written, not $deb" >&2; cat "$out/build.log" >&2; exit 1; }
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = tonebell ] || fail "Package is $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version is $(field Version)"
 [ "$(field Section)" = sound ] || fail "Section is $(field Section)"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture is $(field Architecture)"
 [ "$(field Maintainer)" = "Tonebell team <team@vexalune.example>" ] || fail "Maintainer is $(field Maintainer)"
 field Description | head -1 | grep -q . || fail "no Description"
 [ "$(field Description | wc -l)" -gt 2 ] || fail "the Description has no long part"
@@ -39,7 +47,7 @@ program=$out/tree/usr/bin/tonebell
 # Depends names the package of every library the program is linked with, and
 # what it loads by name.
 depends=$(field Depends | tr ',|' '\n\n' | sed 's/ *(.*//; s/ //g')
-triplet=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+triplet=$(dpkg-architecture -a "$arch" -qDEB_HOST_MULTIARCH 2>/dev/null)
 needed=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 for library in $needed; do
   owner=$(dpkg -S "/usr/lib/$triplet/$library" 2>/dev/null || dpkg -S "/lib/$triplet/$library" 2>/dev/null) ||

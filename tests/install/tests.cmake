@@ -23,8 +23,12 @@ add_test(NAME install.files
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/install_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
 set_tests_properties(install.files PROPERTIES LABELS install TIMEOUT 120)
 
+# A cross build's package is of the architecture it builds for.
+if(CMAKE_CROSSCOMPILING)
+  set(package_triplet ${CMAKE_LIBRARY_ARCHITECTURE})
+endif()
 add_test(NAME install.package
-  COMMAND ${CMAKE_CURRENT_LIST_DIR}/package_test.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION} ${CMAKE_SOURCE_DIR})
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/package_test.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION} ${CMAKE_SOURCE_DIR} ${package_triplet})
 # It builds the program again with Debian's flags, so it runs alone.
 set_tests_properties(install.package PROPERTIES LABELS package TIMEOUT 300 RUN_SERIAL TRUE)
 
