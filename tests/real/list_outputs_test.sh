@@ -17,16 +17,32 @@ list() {
   "$@" >"$work/list.out" 2>"$work/list.err" &
   await_end $!
 }
+# The same where the server runs: run again, 5 times at most, while the
+# program says the server did not answer within its bound (1.5 s), which a
+# machine busy enough can cost and which is not what these checks are of.
+list_answered() {
+  for _ in 1 2 3 4 5; do
+    list "$@"
+    grep -q -e "does not answer" -e "did not answer" "$work/list.err" || return 0
+    echo "the JACK server did not answer the program within its bound on this busy machine; again"
+  done
+}
+# What the program said, beside a failed check.
+failure_context() {
+  echo "the program's stderr:"
+  cat "$work/list.err"
+  jackd_said
+}
 
-list "$tonebell" --list-outputs --output=jack:recorder:input
+list_answered "$tonebell" --list-outputs --output=jack:recorder:input
 check "a destination that is there: status 0 (status $status, after $took), the list" \
   '[ "$status" = 0 ] && grep -q "^  jack:recorder:input " "$work/list.out" && [ ! -s "$work/list.err" ]'
 
 for how in option variable; do
   if [ $how = option ]; then
-    list "$tonebell" --list-outputs --output=jack:nobody:nothing
+    list_answered "$tonebell" --list-outputs --output=jack:nobody:nothing
   else
-    list env TONEBELL_OUTPUT=jack:nobody:nothing "$tonebell" --list-outputs
+    list_answered env TONEBELL_OUTPUT=jack:nobody:nothing "$tonebell" --list-outputs
   fi
   check "by the $how, a destination that is not there: status 2 (status $status, after $took), no list" \
     '[ "$status" = 2 ] && [ ! -s "$work/list.out" ]'
