@@ -1,5 +1,7 @@
 #include "platform/midi/mapper/synth.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,6 +21,18 @@ bool sounds(const float* samples, int count) {
   return std::any_of(samples, samples + count, [](float sample) { return sample > silent || sample < -silent; });
 }
 
+// FluidSynth built with OpenMP loads a SoundFont's samples on a team of as
+// many threads as there are cores, each with its stack and its malloc
+// arena (a gigabyte of address space on 16 cores), and libgomp ends the
+// whole process when it cannot make one. The samples load on the calling
+// thread alone: for a General MIDI SoundFont that is also faster (17 ms
+// against 40 to 60 ms here). The call is looked up, as FluidSynth without
+// OpenMP brings no libgomp.
+void loadOnThisThreadOnly() {
+  using SetThreads = void (*)(int);
+  if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) set(1);
+}
+
 }  // namespace
 
 Synth::~Synth() {
@@ -36,6 +50,7 @@ bool Synth::load(double sampleRate) {
   fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate);
   setSynthEffects(settings_);
   synth_ = new_fluid_synth(settings_);
+  loadOnThisThreadOnly();
   if (!synth_ || fluid_synth_sfload(synth_, font.c_str(), 1) == FLUID_FAILED) return false;
   fullGain_ = loudestCleanGain(font);
   sampleRate_ = sampleRate;
