@@ -19,6 +19,7 @@
 #include "platform/end_signals.h"
 #include "platform/midi/mapper/midi_mapper.h"
 #include "platform/process.h"
+#include "platform/process_limits.h"
 #include "platform/thread_slice.h"
 #include "platform/win/desktop.h"
 #include "render/quoted.h"
@@ -80,9 +81,7 @@ int render(const CommandLine::Options& options) {
   return Render::run(format, options.renderPath, options.cardPath);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   openStandardDescriptors();
   const CommandLine::Options options =
       CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), std::getenv("TONEBELL_OUTPUT"));
@@ -121,3 +120,7 @@ int main(int argc, char** argv) {
   platform::startDesktop(*screen);
   platform::exitProcess(programEntry(static_cast<HINSTANCE>(getpid())));
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return platform::runWithinLimits(run, argc, argv); }

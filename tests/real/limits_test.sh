@@ -1,9 +1,9 @@
 #!/bin/sh
 # Under tight limits no signal ends the program: what a limit leaves no room
 # for is one line of the program's own on stderr, and the end a status the
-# manual gives. A WAV rendered under ulimit -v 100000. A sanitized build
-# reserves terabytes of address space at its start, so ulimit -v is left
-# out there.
+# manual gives. A WAV rendered under ulimit -v 100000; a stack limit of
+# 64 KiB. A sanitized build reserves terabytes of address space at its
+# start, so ulimit -v is left out there.
 set -eu
 tonebell=$1
 . "$(dirname "$0")/lib.sh"
@@ -20,6 +20,32 @@ limited() {
   ulimit $_limit && exec "$@"
 }
 
+window_or_end() { ! alive "$program" || xdotool search --name "Vexalune : Tonebell 1" >/dev/null 2>&1; }
+
+# The program as the command $@ starts it, in the current folder: it ends
+# by itself, or opens its window, plays a Lecture when $lecture is yes, and
+# ends on SIGTERM. Sets status, took, shown (yes when the window opened)
+# and played.
+under_limit() {
+  "$@" >"$work/tonebell.log" 2>&1 &
+  program=$!
+  track $program
+  wait_for window_or_end
+  shown=no played=no
+  if alive "$program"; then
+    shown=yes
+    main=$(xdotool search --name "Vexalune : Tonebell 1" | head -n 1)
+    if [ "${lecture:-no}" = yes ] && wait_for focus "$main"; then
+      xdotool key alt+g l
+      wait_for tune_playing && played=yes
+    fi
+    kill -TERM "$program"
+  fi
+  wait_exit
+  untrack $program
+}
+
+start_desktop
 cd "$work"
 printf 'abcdefghijklmnopqrstuvwxyz\n' >tonebell.txt
 
@@ -34,4 +60,10 @@ else
      { [ "$status" = 3 ] && one_line "$work/render.log"; }'
   program_said "$work/render.log"
 fi
+
+step "the window under ulimit -s 64"
+lecture=yes under_limit limited "-s 64" "$tonebell"
+check "the window opens (status $status, after $took)" '[ "$shown" = yes ]'
+check "a Lecture plays" '[ "$played" = yes ]'
+check "SIGTERM ends it with status 0" '[ "$status" = 0 ]'
 finish
