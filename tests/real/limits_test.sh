@@ -2,8 +2,8 @@
 # Under tight limits no signal ends the program: what a limit leaves no room
 # for is one line of the program's own on stderr, and the end a status the
 # manual gives. A WAV rendered under ulimit -v 100000; a stack limit of
-# 64 KiB. A sanitized build reserves terabytes of address space at its
-# start, so ulimit -v is left out there.
+# 64 KiB; no thread to be had. A sanitized build reserves terabytes of
+# address space at its start, so ulimit -v is left out there.
 set -eu
 tonebell=$1
 . "$(dirname "$0")/lib.sh"
@@ -66,4 +66,30 @@ lecture=yes under_limit limited "-s 64" "$tonebell"
 check "the window opens (status $status, after $took)" '[ "$shown" = yes ]'
 check "a Lecture plays" '[ "$played" = yes ]'
 check "SIGTERM ends it with status 0" '[ "$status" = 0 ]'
+
+step "no thread to be had"
+# One process allowed to the user: the program's own. Root may have any
+# number, so there the program runs as nobody, from a copy nobody may run.
+# The leak check at the end would need a thread of its own.
+no_leak_check="${ASAN_OPTIONS:-}:detect_leaks=0"
+if [ "$(id -u)" -eq 0 ]; then
+  chmod 711 "$work"
+  guest="$work/guest"
+  mkdir "$guest"
+  cp "$tonebell" tonebell.txt "$guest/"
+  chmod 755 "$guest" "$guest/tonebell"
+  chmod 644 "$guest/tonebell.txt"
+  chown 65534:65534 "$guest"
+  cd "$guest"
+  under_limit env HOME="$guest" XDG_RUNTIME_DIR="$guest" XDG_CACHE_HOME="$guest" ASAN_OPTIONS="$no_leak_check" \
+    setpriv --reuid=65534 --regid=65534 --clear-groups prlimit --nproc=1:1 "$guest/tonebell"
+  cd "$work"
+else
+  under_limit env ASAN_OPTIONS="$no_leak_check" prlimit --nproc=1:1 "$tonebell"
+fi
+check "the window opens (status $status, after $took)" '[ "$shown" = yes ]'
+check "SIGTERM ends it with status 0" '[ "$status" = 0 ]'
+check "one line says the outputs had no thread" \
+  'one_line "$work/tonebell.log" && grep -q "cannot start a thread" "$work/tonebell.log"'
+program_said
 finish

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -17,7 +18,6 @@
 #include "platform/end_signals.h"
 #include "platform/midi/midi_device.h"
 #include "platform/process.h"
-#include "platform/thread_slice.h"
 #include "platform/midi/mapper/alsa_audio_output.h"
 #include "platform/midi/mapper/alsa_output.h"
 #include "platform/midi/mapper/jack_output.h"
@@ -27,6 +27,7 @@
 #include "platform/midi/mapper/sounding_notes.h"
 #include "platform/midi/mapper/synth.h"
 #include "platform/midi/mapper/synth_sound.h"
+#include "platform/midi/mapper/worker.h"
 
 namespace platform {
 namespace {
@@ -44,22 +45,6 @@ constexpr milliseconds closeBound{2000};
 constexpr milliseconds stalledCloseBound{500};
 constexpr milliseconds jackRetry{1000};
 
-// The end signals are the program's thread's to take, in its waits: a
-// worker, and every thread a server's library starts from it, blocks them.
-// The short slices are the program's thread's alone (thread_slice.h).
-template <class Work>
-std::thread startWorker(Work work) {
-  const sigset_t ends = endSignalSet();
-  sigset_t before;
-  pthread_sigmask(SIG_BLOCK, &ends, &before);
-  std::thread worker([work = std::move(work)]() mutable {
-    useUsualSlices();
-    work();
-  });
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  return worker;
-}
-
 // What ended a wait of the program's thread on the outputs' start.
 enum class StartWait { Done, Bound, EndSignal };
 
@@ -76,9 +61,9 @@ class Session {
 
   void start() {
     silenceSoundLibraries();
-    if (!starts_.alsa.done) alsaThread_ = startWorker([this] { runAlsa(); });
-    if (!starts_.jack.done) jackThread_ = startWorker([this] { runJack(); });
-    if (!starts_.synth.done) synthThread_ = startWorker([this] { runSynth(); });
+    startOutput(alsaThread_, &OutputStarts::alsa, "the ALSA port", [this] { runAlsa(); });
+    startOutput(jackThread_, &OutputStarts::jack, "the JACK port", [this] { runJack(); });
+    startOutput(synthThread_, &OutputStarts::synth, "the built-in synthesizer", [this] { runSynth(); });
   }
 
   void send(const std::uint8_t* bytes, std::size_t count, std::uint64_t atMicros) {
@@ -160,7 +145,7 @@ class Session {
     } else if (choice_.kind == Kind::Alsa) {
       error = "no ALSA sequencer (/dev/snd/seq) for " + choice_.text();
     }
-    finish(&OutputStarts::alsa, connected, error);
+    finish(&OutputStarts::alsa, {true, connected, error, open, std::nullopt});
     if (open) alsa_.watch();
   }
 
@@ -178,7 +163,7 @@ class Session {
       else if (!(connected = jack_.connectTo(destination))) error = "no JACK MIDI input " + destination;
     }
     jackOpened_ = open;
-    finish(&OutputStarts::jack, connected, error);
+    finish(&OutputStarts::jack, {true, connected, error, open, std::nullopt});
     for (;;) {
       if (open && !jack_.waitWhileUp()) return;
       jack_.close();
@@ -207,7 +192,7 @@ class Session {
         }
       }
     }
-    finish(&OutputStarts::synth, sounds, std::nullopt);
+    finish(&OutputStarts::synth, {true, sounds, std::nullopt, false, std::nullopt});
   }
 
   // Whether the JACK client opened, once its start is over.
@@ -217,12 +202,28 @@ class Session {
     return jackOpened_;
   }
 
-  // One output's start is over; the last one says whether anything sounds.
-  void finish(OutputStart OutputStarts::*output, bool sounds, const std::optional<std::string>& error) {
+  template <class Work>
+  void startOutput(std::thread& thread, OutputStart OutputStarts::*output, const char* what, Work work) {
+    {
+      std::lock_guard lock(mutex_);
+      if ((starts_.*output).done) return;
+    }
+    int error = 0;
+    if (auto worker = startWorker(std::move(work), error)) thread = std::move(*worker);
+    else leaveOut(output, std::string("cannot start a thread for ") + what + " (" + std::strerror(error) + ")");
+  }
+
+  void leaveOut(OutputStart OutputStarts::*output, const std::string& lack) {
+    finish(output, {true, false, std::nullopt, false, lack});
+  }
+
+  // One output's start is over; the last one says what there is to say.
+  void finish(OutputStart OutputStarts::*output, const OutputStart& start) {
     std::lock_guard lock(mutex_);
-    starts_.*output = {true, sounds, error};
-    if (playsSilently(starts_, choice_.kind) && !ending_)
-      std::fputs("tonebell: no MIDI destination and no audio server: playing silently\n", stderr);
+    if ((starts_.*output).done) return;
+    starts_.*output = start;
+    if (const auto notice = startNotice(starts_, choice_.kind); notice && !ending_)
+      std::fprintf(stderr, "tonebell: %s\n", notice->c_str());
     changed_.notify_all();
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t written = write(startedFd_, &one, sizeof one);
@@ -308,11 +309,17 @@ class MidiMapper : public MidiDevice {
     const milliseconds bound = session->jackStalled() ? stalledCloseBound : closeBound;
     std::promise<void> closed;
     std::future<void> done = closed.get_future();
-    startWorker([session, closed = std::move(closed)]() mutable {
-      session->close();
-      delete session;
-      closed.set_value();
-    }).detach();
+    int error = 0;
+    auto closer = startWorker(
+        [session, closed = std::move(closed)]() mutable {
+          session->close();
+          delete session;
+          closed.set_value();
+        },
+        error);
+    // Without a thread to close on, the process's end takes the clients away.
+    if (!closer) return;
+    closer->detach();
     done.wait_for(bound);
   }
 

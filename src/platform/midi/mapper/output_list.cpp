@@ -2,6 +2,7 @@
 // takes it, found by clients of our own opened for a moment.
 
 #include <condition_variable>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "platform/midi/mapper/quiet.h"
 #include "platform/midi/mapper/synth.h"
 #include "platform/midi/mapper/synth_sound.h"
+#include "platform/midi/mapper/worker.h"
 
 namespace platform {
 namespace {
@@ -69,6 +71,19 @@ std::string synthServer(const Found& found) {
   return found.jackRuns ? "JACK" : "ALSA";
 }
 
+// A server there is no thread to ask is counted as answered, with
+// nothing: its destinations are missing. false then, with the errno.
+template <class Ask>
+bool ask(const std::shared_ptr<Found>& found, Ask asking, int& error) {
+  if (auto worker = startWorker([found, asking] { asking(found); }, error)) {
+    worker->detach();
+    return true;
+  }
+  std::lock_guard lock(found->mutex);
+  ++found->answers;
+  return false;
+}
+
 void line(std::FILE* to, bool picked, const std::string& destination, const std::string& what) {
   std::fprintf(to, "%c %-24s %s\n", picked ? '*' : ' ', destination.c_str(), what.c_str());
 }
@@ -78,9 +93,12 @@ void line(std::FILE* to, bool picked, const std::string& destination, const std:
 void listMidiOutputs(std::FILE* to, std::chrono::milliseconds bound) {
   silenceSoundLibraries();
   auto found = std::make_shared<Found>();
-  std::thread([found] { askSequencer(found); }).detach();
-  std::thread([found] { askJack(found); }).detach();
-  std::thread([found] { askPulse(found); }).detach();
+  int error = 0;
+  int unasked = 0;
+  for (auto asking : {askSequencer, askJack, askPulse}) unasked += !ask(found, asking, error);
+  if (unasked > 0)
+    std::fprintf(stderr, "tonebell: cannot start a thread to ask the sound servers (%s); their destinations are missing\n",
+                 std::strerror(error));
   std::unique_lock lock(found->mutex);
   if (!found->changed.wait_for(lock, bound, [&] { return found->answers == 3; }))
     std::fputs("tonebell: a sound server did not answer; its destinations are missing\n", stderr);

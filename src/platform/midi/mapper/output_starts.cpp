@@ -31,14 +31,22 @@ bool destinationDone(const OutputStarts& starts, Kind kind) {
 
 std::optional<std::string> destinationError(const OutputStarts& starts, Kind kind) {
   const OutputStart* start = named(starts, kind);
-  return start ? start->error : std::nullopt;
+  if (!start) return std::nullopt;
+  return start->error ? start->error : start->lack;
 }
 
-bool playsSilently(const OutputStarts& starts, Kind kind) {
+std::optional<std::string> startNotice(const OutputStarts& starts, Kind kind) {
+  if (!allStarted(starts) || kind == Kind::None || destinationError(starts, kind)) return std::nullopt;
   const bool sounds = starts.alsa.sounds || starts.jack.sounds || starts.synth.sounds;
-  // A destination not found ends the program with its own line; None asked
-  // for silence.
-  return allStarted(starts) && !sounds && kind != Kind::None && !destinationError(starts, kind);
+  const OutputStart* lacking = nullptr;
+  for (const OutputStart* start : {&starts.synth, &starts.jack, &starts.alsa})
+    if (!lacking && start->lack) lacking = start;
+  if (!lacking && sounds) return std::nullopt;
+  if (!lacking) return "no MIDI destination and no audio server: playing silently";
+  // A port left out beside a synthesizer that plays: the rest goes on as it would.
+  if (starts.synth.sounds) return *lacking->lack;
+  if (sounds || starts.alsa.open || starts.jack.open) return *lacking->lack + ": the notes go to the MIDI ports only";
+  return *lacking->lack + ": playing silently";
 }
 
 }  // namespace platform

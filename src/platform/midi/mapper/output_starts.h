@@ -14,6 +14,8 @@ struct OutputStart {
   bool done = false;    // its start is over, whatever came of it
   bool sounds = false;  // connected to a destination, or the synthesizer plays
   std::optional<std::string> error;  // a destination the user named, not reached
+  bool open = false;    // a port: there for a patchbay to connect
+  std::optional<std::string> lack;  // left out: no thread for it
 };
 
 struct OutputStarts {
@@ -28,10 +30,13 @@ bool allStarted(const OutputStarts& starts);
 
 // A named destination (alsa:..., jack:...) has been looked for.
 bool destinationDone(const OutputStarts& starts, OutputChoice::Kind kind);
+
+// A named destination whose output was left out is not reached either.
 std::optional<std::string> destinationError(const OutputStarts& starts, OutputChoice::Kind kind);
 
-// Every output is done, none sounds and none failed on its own line: the
-// user hears nothing and must be told so, once.
-bool playsSilently(const OutputStarts& starts, OutputChoice::Kind kind);
+// The one line to say once every start is over, if any: that nothing
+// sounds, or which output was left out and what plays without it. A named
+// destination not reached has a line of its own; None asked for silence.
+std::optional<std::string> startNotice(const OutputStarts& starts, OutputChoice::Kind kind);
 
 }  // namespace platform
