@@ -99,6 +99,13 @@ int run(int argc, char** argv) {
     case CommandLine::Action::Error: return usageError(options.error);
     case CommandLine::Action::Run: break;
   }
+  // fontconfig, Xft and the outputs' libraries crash where an allocation
+  // fails: without the window's room, one line instead.
+  if (const std::uint64_t room = platform::memoryRoom(); room < platform::windowMemory()) {
+    std::fprintf(stderr, "tonebell: not enough memory for the window (%s)\n",
+                 platform::memoryShortfall(room, platform::windowMemory()).c_str());
+    platform::exitProcess(244);
+  }
   // This thread times the notes; the workers the mapper starts do not.
   platform::askShortSlices();
   // The outputs open while the window does; a destination the user named

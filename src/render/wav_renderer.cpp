@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "platform/midi/mapper/quiet.h"
+#include "platform/midi/mapper/synth_sound.h"
+#include "platform/process_limits.h"
 #include "render/quoted.h"
 
 namespace {
@@ -42,6 +44,11 @@ bool WavRenderer::fail(const std::string& what) {
 
 bool WavRenderer::start() {
   platform::silenceSoundLibraries();
+  // FluidSynth and the libraries it loads crash where an allocation fails.
+  const std::uint64_t room = platform::memoryRoom();
+  const std::uint64_t need = platform::synthMemory(platform::firstSoundFont());
+  if (room < need)
+    return fail("not enough memory for the built-in synthesizer (" + platform::memoryShortfall(room, need) + ")");
   if (!synth_.load(kSampleRate)) {
     if (synth_.soundFont().empty()) return fail("no General MIDI SoundFont is installed (such as timgm6mb-soundfont)");
     if (!synth_.synth()) return fail("the synthesizer cannot start");

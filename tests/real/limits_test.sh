@@ -1,9 +1,13 @@
 #!/bin/sh
 # Under tight limits no signal ends the program: what a limit leaves no room
 # for is one line of the program's own on stderr, and the end a status the
-# manual gives. A WAV rendered under ulimit -v 100000; a stack limit of
-# 64 KiB; no thread to be had. A sanitized build reserves terabytes of
-# address space at its start, so ulimit -v is left out there.
+# manual gives. A WAV rendered under ulimit -v 100000; the window under
+# ulimit -v at three levels, from no room for the window to no room for the
+# built-in synthesizer; a stack limit of 64 KiB; no thread to be had. Which
+# level leaves room for what depends on the machine's libraries: a run is
+# checked for its end and its line, not for which part a level left out. A
+# sanitized build reserves terabytes of address space at its start, so
+# ulimit -v is left out there.
 set -eu
 tonebell=$1
 . "$(dirname "$0")/lib.sh"
@@ -45,6 +49,16 @@ under_limit() {
   untrack $program
 }
 
+# The end of a run that opened its window or found no room for it.
+check_run() {
+  if [ "$shown" = yes ]; then
+    check "$1: the window opens; SIGTERM ends it with status 0 (status $status, after $took)" '[ "$status" = 0 ]'
+  else
+    check "$1: no window, status 244 (status $status, after $took)" '[ "$status" = 244 ]'
+  fi
+  check "$1: it says so in one line" 'one_line "$work/tonebell.log"'
+}
+
 start_desktop
 cd "$work"
 printf 'abcdefghijklmnopqrstuvwxyz\n' >tonebell.txt
@@ -59,6 +73,13 @@ else
     '{ [ "$status" = 0 ] && [ ! -s "$work/render.log" ] && [ -s "$work/tune.wav" ]; } ||
      { [ "$status" = 3 ] && one_line "$work/render.log"; }'
   program_said "$work/render.log"
+
+  for level in 50000 150000 300000; do
+    step "the window under ulimit -v $level"
+    under_limit limited "-v $level" "$tonebell"
+    check_run "ulimit -v $level"
+    program_said
+  done
 fi
 
 step "the window under ulimit -s 64"

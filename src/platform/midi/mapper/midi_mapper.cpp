@@ -18,9 +18,11 @@
 #include "platform/end_signals.h"
 #include "platform/midi/midi_device.h"
 #include "platform/process.h"
+#include "platform/process_limits.h"
 #include "platform/midi/mapper/alsa_audio_output.h"
 #include "platform/midi/mapper/alsa_output.h"
 #include "platform/midi/mapper/jack_output.h"
+#include "platform/midi/mapper/output_memory.h"
 #include "platform/midi/mapper/output_starts.h"
 #include "platform/midi/mapper/pulse_output.h"
 #include "platform/midi/mapper/quiet.h"
@@ -61,6 +63,7 @@ class Session {
 
   void start() {
     silenceSoundLibraries();
+    leaveOutWhatHasNoRoom();
     startOutput(alsaThread_, &OutputStarts::alsa, "the ALSA port", [this] { runAlsa(); });
     startOutput(jackThread_, &OutputStarts::jack, "the JACK port", [this] { runJack(); });
     startOutput(synthThread_, &OutputStarts::synth, "the built-in synthesizer", [this] { runSynth(); });
@@ -200,6 +203,26 @@ class Session {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return starts_.jack.done; });
     return jackOpened_;
+  }
+
+  // The limits on memory leave the window its room first; the ports need
+  // less than the synthesizer, and go without it rather than it without
+  // them.
+  void leaveOutWhatHasNoRoom() {
+    const std::uint64_t room = memoryRoom();
+    std::uint64_t need = windowMemory();
+    if (!starts_.alsa.done || !starts_.jack.done) {
+      need += portsMemory();
+      if (room < need) {
+        const std::string lack = "not enough memory for the MIDI ports (" + memoryShortfall(room, need) + ")";
+        for (auto output : {&OutputStarts::alsa, &OutputStarts::jack, &OutputStarts::synth}) leaveOut(output, lack);
+        return;
+      }
+    }
+    if (starts_.synth.done) return;
+    need += synthOutputMemory(firstSoundFont());
+    if (room < need)
+      leaveOut(&OutputStarts::synth, "not enough memory for the built-in synthesizer (" + memoryShortfall(room, need) + ")");
   }
 
   template <class Work>

@@ -11,11 +11,13 @@
 #include "platform/midi/mapper/alsa_output.h"
 #include "platform/midi/mapper/jack_output.h"
 #include "platform/midi/mapper/midi_mapper.h"
+#include "platform/midi/mapper/output_memory.h"
 #include "platform/midi/mapper/pulse_server.h"
 #include "platform/midi/mapper/quiet.h"
 #include "platform/midi/mapper/synth.h"
 #include "platform/midi/mapper/synth_sound.h"
 #include "platform/midi/mapper/worker.h"
+#include "platform/process_limits.h"
 
 namespace platform {
 namespace {
@@ -93,9 +95,17 @@ void line(std::FILE* to, bool picked, const std::string& destination, const std:
 void listMidiOutputs(std::FILE* to, std::chrono::milliseconds bound) {
   silenceSoundLibraries();
   auto found = std::make_shared<Found>();
+  const std::uint64_t room = memoryRoom();
+  const std::uint64_t need = askingMemory();
   int error = 0;
   int unasked = 0;
-  for (auto asking : {askSequencer, askJack, askPulse}) unasked += !ask(found, asking, error);
+  if (room < need) {
+    std::fprintf(stderr, "tonebell: not enough memory to ask the sound servers (%s); their destinations are missing\n",
+                 memoryShortfall(room, need).c_str());
+    found->answers = 3;
+  } else {
+    for (auto asking : {askSequencer, askJack, askPulse}) unasked += !ask(found, asking, error);
+  }
   if (unasked > 0)
     std::fprintf(stderr, "tonebell: cannot start a thread to ask the sound servers (%s); their destinations are missing\n",
                  std::strerror(error));

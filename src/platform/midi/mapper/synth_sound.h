@@ -5,6 +5,7 @@
 
 #include <fluidsynth.h>
 
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -12,5 +13,10 @@ namespace platform {
 // The first General MIDI SoundFont installed; empty when there is none.
 std::string firstSoundFont();
 void setSynthEffects(fluid_settings_t* settings);
+
+// What FluidSynth takes of memory with that SoundFont loaded: FluidSynth
+// (and GLib, and libinstpatch) crash or abort when an allocation fails,
+// so a synthesizer is not made without this room (process_limits.h).
+std::uint64_t synthMemory(const std::string& soundFont);
 
 }  // namespace platform
