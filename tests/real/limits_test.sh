@@ -3,11 +3,11 @@
 # for is one line of the program's own on stderr, and the end a status the
 # manual gives. A WAV rendered under ulimit -v 100000; the window under
 # ulimit -v at three levels, from no room for the window to no room for the
-# built-in synthesizer; a stack limit of 64 KiB; no thread to be had. Which
-# level leaves room for what depends on the machine's libraries: a run is
-# checked for its end and its line, not for which part a level left out. A
-# sanitized build reserves terabytes of address space at its start, so
-# ulimit -v is left out there.
+# built-in synthesizer; a stack limit of 64 KiB; no thread to be had; a JACK
+# server name longer than JACK takes. Which level leaves room for what
+# depends on the machine's libraries: a run is checked for its end and its
+# line, not for which part a level left out. A sanitized build reserves
+# terabytes of address space at its start, so ulimit -v is left out there.
 set -eu
 tonebell=$1
 . "$(dirname "$0")/lib.sh"
@@ -113,4 +113,17 @@ check "SIGTERM ends it with status 0" '[ "$status" = 0 ]'
 check "one line says the outputs had no thread" \
   'one_line "$work/tonebell.log" && grep -q "cannot start a thread" "$work/tonebell.log"'
 program_said
+
+step "a JACK server name longer than JACK takes"
+long=$(printf '%0500d' 0)
+status=0
+JACK_DEFAULT_SERVER=$long "$tonebell" --list-outputs >"$work/list.out" 2>"$work/list.err" || status=$?
+check "--list-outputs lists (status $status) and says why JACK is missing" \
+  '[ "$status" = 0 ] && [ -s "$work/list.out" ] && one_line "$work/list.err" && grep -q JACK_DEFAULT_SERVER "$work/list.err"'
+program_said "$work/list.err"
+status=0
+JACK_DEFAULT_SERVER=$long "$tonebell" --output=jack:a:b >"$work/named.out" 2>&1 || status=$?
+check "a jack: destination is not found: status 2 (status $status), saying why" \
+  '[ "$status" = 2 ] && head -n 1 "$work/named.out" | grep -q "^tonebell: JACK_DEFAULT_SERVER"'
+program_said "$work/named.out"
 finish

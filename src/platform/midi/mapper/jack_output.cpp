@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <thread>
@@ -20,6 +21,10 @@ namespace {
 const char* const clientName = "Tonebell";
 const char* const midiPortName = "Tonebell";
 const char* const audioPortNames[2] = {"left", "right"};
+
+// JACK keeps a server's name in 256 bytes; jackd 1.9.21's libjack copies a
+// longer one past them ("stack smashing detected").
+constexpr std::size_t serverNameMost = 255;
 
 // Beyond the period, the time the sending thread may take to wake at its
 // moment and hand the event over.
@@ -41,10 +46,16 @@ JackOutput::~JackOutput() {
   if (wakeFd_ >= 0) ::close(wakeFd_);
 }
 
+std::optional<std::string> JackOutput::serverNameError() {
+  const char* name = std::getenv("JACK_DEFAULT_SERVER");
+  if (!name || std::strlen(name) <= serverNameMost) return std::nullopt;
+  return "JACK_DEFAULT_SERVER is longer than the " + std::to_string(serverNameMost) + " bytes JACK takes";
+}
+
 bool JackOutput::open() {
   std::lock_guard lock(life_);
   // Without its wake-up the watcher could not tell the server went.
-  if (wakeFd_ < 0) return false;
+  if (wakeFd_ < 0 || serverNameError()) return false;
   // Release: a callback of the new client that sees it false sees it reset.
   gone_.store(false, std::memory_order_release);
   client_ = jack_client_open(clientName, JackNoStartServer, nullptr);

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,11 @@ class JackOutput {
   ~JackOutput();
   JackOutput(const JackOutput&) = delete;
   JackOutput& operator=(const JackOutput&) = delete;
+
+  // JACK_DEFAULT_SERVER when it is longer than JACK can take, which no
+  // server can be named and which libjack would copy past its buffer: then
+  // open asks no server.
+  static std::optional<std::string> serverNameError();
 
   // These wait as long as the server does: on a worker only. open is one
   // try; after a close, the next open makes the same ports again.

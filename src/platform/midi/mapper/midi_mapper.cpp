@@ -158,6 +158,13 @@ class Session {
   // connected again. Meanwhile the built-in synthesizer sounds.
   void runJack() {
     const std::string destination = choice_.client + ":" + choice_.port;
+    // No server can have that name: none is asked, now or later.
+    if (const auto nameError = JackOutput::serverNameError()) {
+      const bool named = choice_.kind == Kind::Jack;
+      finish(&OutputStarts::jack, {true, false, named ? nameError : std::nullopt, false,
+                                   named ? std::nullopt : std::optional("no JACK port: " + *nameError)});
+      return;
+    }
     bool open = jack_.open();
     std::optional<std::string> error;
     bool connected = false;

@@ -106,6 +106,8 @@ void listMidiOutputs(std::FILE* to, std::chrono::milliseconds bound) {
   } else {
     for (auto asking : {askSequencer, askJack, askPulse}) unasked += !ask(found, asking, error);
   }
+  if (const auto nameError = JackOutput::serverNameError())
+    std::fprintf(stderr, "tonebell: %s; its destinations are missing\n", nameError->c_str());
   if (unasked > 0)
     std::fprintf(stderr, "tonebell: cannot start a thread to ask the sound servers (%s); their destinations are missing\n",
                  std::strerror(error));

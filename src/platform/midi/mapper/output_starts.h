@@ -15,7 +15,7 @@ struct OutputStart {
   bool sounds = false;  // connected to a destination, or the synthesizer plays
   std::optional<std::string> error;  // a destination the user named, not reached
   bool open = false;    // a port: there for a patchbay to connect
-  std::optional<std::string> lack;  // left out: no memory or no thread for it
+  std::optional<std::string> lack;  // left out: no memory, no thread, no server it can ask
 };
 
 struct OutputStarts {
