@@ -30,6 +30,11 @@ constexpr std::size_t serverNameMost = 255;
 // moment and hand the event over.
 constexpr std::uint64_t sendMargin = 2000;
 
+// A server takes a client in 12 ms, and in 66 ms at most beside two busy
+// threads a core (measured): an open that has waited half a second waits
+// on a server that does not run.
+constexpr std::int64_t openAnswer = 500000;
+
 std::int64_t monotonicNow() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -56,6 +61,12 @@ bool JackOutput::open() {
   std::lock_guard lock(life_);
   // Without its wake-up the watcher could not tell the server went.
   if (wakeFd_ < 0 || serverNameError()) return false;
+  // Relaxed: values of their own, for stalled().
+  struct Waiting {
+    std::atomic<std::int64_t>& since;
+    ~Waiting() { since.store(0, std::memory_order_relaxed); }
+  } waiting{openingSince_};
+  openingSince_.store(monotonicNow(), std::memory_order_relaxed);
   // Release: a callback of the new client that sees it false sees it reset.
   gone_.store(false, std::memory_order_release);
   client_ = jack_client_open(clientName, JackNoStartServer, nullptr);
@@ -228,8 +239,10 @@ void JackOutput::send(const std::uint8_t* bytes, std::size_t count, std::uint64_
 }
 
 bool JackOutput::stalled() const {
-  if (!up()) return false;
   // Relaxed: values of their own.
+  if (const std::int64_t since = openingSince_.load(std::memory_order_relaxed); since != 0)
+    return monotonicNow() - since > openAnswer;
+  if (!up()) return false;
   const auto silence = std::uint64_t(monotonicNow() - lastCycle_.load(std::memory_order_relaxed));
   return silence > 2 * latency_.load(std::memory_order_relaxed) + 50000;
 }

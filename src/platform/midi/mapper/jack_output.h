@@ -70,7 +70,9 @@ class JackOutput {
   bool up() const;
   bool connected() const;
   // Open, and no cycle for two periods and more: a stopped server, a frozen
-  // machine, or PipeWire's graph resting while nothing is linked.
+  // machine, or PipeWire's graph resting while nothing is linked. Or an
+  // open that has waited half a second for the server, which takes a
+  // client in tens of milliseconds even under load.
   bool stalled() const;
   void send(const std::uint8_t* bytes, std::size_t count, std::uint64_t atMicros);
   // Until everything sent has left the port, or the bound.
@@ -114,6 +116,7 @@ class JackOutput {
   std::atomic<std::uint64_t> latency_{0};  // microseconds
   std::atomic<unsigned> cycles_{0};
   std::atomic<std::int64_t> lastCycle_{0};  // monotonic microseconds of the last cycle's start
+  std::atomic<std::int64_t> openingSince_{0};  // monotonic microseconds, 0 while no open waits
   std::atomic<bool> active_{false};
   std::atomic<bool> gone_{false};
   std::atomic<bool> stopping_{false};

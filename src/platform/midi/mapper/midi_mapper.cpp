@@ -6,6 +6,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "platform/clock.h"
 #include "platform/end_signals.h"
@@ -45,6 +47,11 @@ constexpr milliseconds drainBound{1000};
 // stalled one is not waited for.
 constexpr milliseconds closeBound{2000};
 constexpr milliseconds stalledCloseBound{500};
+// A named destination's wait leaves room in its bound for the end that
+// follows when the server does not answer: the close's wait for a stalled
+// server, and a second for the process's own start and end on a busy
+// machine.
+constexpr milliseconds unansweredEnd = stalledCloseBound + milliseconds{1000};
 constexpr milliseconds jackRetry{1000};
 
 // What ended a wait of the program's thread on the outputs' start.
@@ -120,7 +127,8 @@ class Session {
 
   std::optional<std::string> destinationError(milliseconds bound) {
     const Kind kind = choice_.kind;
-    switch (awaitStarts(bound, [kind](const OutputStarts& starts) { return destinationDone(starts, kind); })) {
+    const milliseconds wait = bound - std::min(unansweredEnd, bound / 2);
+    switch (awaitStarts(wait, [kind](const OutputStarts& starts) { return destinationDone(starts, kind); })) {
       case StartWait::Done: break;
       case StartWait::EndSignal: return std::nullopt;
       case StartWait::Bound:
@@ -329,28 +337,33 @@ class MidiMapper : public MidiDevice {
 
   // A server that keeps the close from ending keeps the session too: the
   // closing thread is left to it, and the process ends without it (by
-  // _exit, which runs no destructor under that thread's feet).
+  // _exit, which runs no destructor under that thread's feet). The session
+  // stays to the end, for this thread to ask whether its server stalls
+  // while it closes.
   void close() override {
-    Session* session = session_;
-    if (!session) return;
-    session_ = nullptr;
+    if (!session_) return;
+    closed_ = std::exchange(session_, nullptr);
+    Session* session = closed_;
     session->end();
     session->turnNotesOff();
-    const milliseconds bound = session->jackStalled() ? stalledCloseBound : closeBound;
+    // Asked before the close, which takes the client off its cycles.
+    const bool stalled = session->jackStalled();
     std::promise<void> closed;
     std::future<void> done = closed.get_future();
     int error = 0;
     auto closer = startWorker(
         [session, closed = std::move(closed)]() mutable {
           session->close();
-          delete session;
           closed.set_value();
         },
         error);
     // Without a thread to close on, the process's end takes the clients away.
     if (!closer) return;
     closer->detach();
-    done.wait_for(bound);
+    // A stalled server is not waited for longer, nor an open that has
+    // waited so long meanwhile.
+    if (done.wait_for(stalledCloseBound) == std::future_status::ready || stalled || closed_->jackStalled()) return;
+    done.wait_for(closeBound - stalledCloseBound);
   }
 
  private:
@@ -362,6 +375,7 @@ class MidiMapper : public MidiDevice {
 
   OutputChoice choice_;
   Session* session_ = nullptr;
+  Session* closed_ = nullptr;  // once closed, for good
 };
 
 // Lives as long as the process: its threads may outlast main.

@@ -26,8 +26,9 @@ namespace platform {
 // thread. From then on an end hook closes the outputs.
 void useMidiMapper(const OutputChoice& choice = {});
 
-// For a named destination (alsa:..., jack:...): waits at most the bound for
-// it to be found and connected; one line saying why not, or nothing. An end
+// For a named destination (alsa:..., jack:...): waits for it to be found
+// and connected, within the bound with the process's end that follows when
+// the server does not answer; one line saying why not, or nothing. An end
 // signal ends the wait too, with nothing: the caller ends the process.
 std::optional<std::string> midiDestinationError(std::chrono::milliseconds bound);
 
