@@ -34,8 +34,35 @@
 #
 # No server of the session is used and none is ever autostarted: without
 # start_jack or start_pulse the program finds no sound server. The JACK
-# server's name, tonebell-PID, is this run's own: it takes no other user's
-# slot among JACK's 8, and what it leaves is removed by name.
+# server's name, tonebell-PID, is this run's own, and what it leaves is
+# removed by name.
+#
+# JACK keeps all it shares in /dev/shm, which is the machine's: its registry
+# of 8 server slots, libjack's metadata database, and its clients' sockets,
+# named by the client alone, so that two clients "lsp" of two servers take
+# each other's and one of them fails. Where the machine allows it (root, or
+# a user namespace), the script runs again in a mount namespace of its own
+# with a /dev/shm of its own, and meets nothing of another run's JACK; else
+# it uses the machine's, waiting for a slot when all 8 are taken.
+# Root mounts it in a mount namespace; anyone else as root of a user
+# namespace, then runs as themselves again in one nested in it.
+_mount_shm="mount -t tmpfs -o mode=1777 tonebell-shm /dev/shm"
+if [ "$(id -u)" -eq 0 ]; then
+  _unshare="unshare --mount --propagation private"
+  _as_self=""
+else
+  _unshare="unshare --user --map-root-user --mount --propagation private"
+  _as_self="unshare --user --map-user=$(id -u) --map-group=$(id -g)"
+fi
+# shellcheck disable=SC2086
+if [ -z "${TONEBELL_OWN_SHM:-}" ] && $_unshare sh -c "$_mount_shm" 2>/dev/null; then
+  export TONEBELL_OWN_SHM=yes
+  set -- "$0" "$@"
+  [ -x "$1" ] || set -- sh "$@"
+  # shellcheck disable=SC2086
+  exec $_unshare sh -c "$_mount_shm && exec $_as_self \"\$@\"" sh "$@"
+fi
+export TONEBELL_OWN_SHM="${TONEBELL_OWN_SHM:-no}"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tonebell-test.XXXXXX")
 pids=""
