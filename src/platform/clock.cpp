@@ -19,6 +19,8 @@ std::uint64_t monotonicMicros() { return systemMonotonicMicros() - start; }
 
 ClockSource source = monotonicMicros;
 std::optional<std::uint64_t> heldAt;
+// What the program's clock read last, which a hold never goes back from.
+std::uint64_t lastRead = 0;
 
 }  // namespace
 
@@ -26,19 +28,22 @@ std::uint64_t runningClockMicros() { return source(); }
 
 std::uint64_t clockMicros() {
   const std::uint64_t now = source();
-  if (!heldAt) return now;
-  return std::max(*heldAt, now > kMaxHoldMicros ? now - kMaxHoldMicros : 0);
+  lastRead = heldAt && now <= *heldAt + kMaxHoldMicros ? *heldAt : now;
+  return lastRead;
 }
 
 std::uint32_t clockMillis() { return static_cast<std::uint32_t>(clockMicros() / 1000u); }
 
-void holdClockAt(std::uint64_t deadline) { heldAt = std::max(deadline, clockMicros()); }
+// Not what the clock would read now: a hold that the wait outlasted (a
+// note longer than the bound) would give the real time of the wake-up.
+void holdClockAt(std::uint64_t deadline) { heldAt = std::max(deadline, lastRead); }
 
 void releaseClock() { heldAt.reset(); }
 
 void setClockSource(ClockSource newSource) {
   source = newSource ? newSource : monotonicMicros;
   heldAt.reset();
+  lastRead = 0;
 }
 
 std::uint64_t monotonicMicrosOf(std::uint64_t clockMicros) { return clockMicros + start; }

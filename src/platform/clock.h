@@ -6,11 +6,12 @@
 // program's clock reads that deadline, so the time the system took to wake
 // the program, or to give it the processor while it works, moves nothing the
 // program times from the clock. The hold lasts kMaxHoldMicros at most: a
-// program held up longer than that reads the real time less that bound.
-// The bound is longer than the lead the MIDI outputs stamp their messages
-// with (a JACK period of up to 4096 frames at 48 kHz and 2 ms, 23 ms on
-// ALSA), so that a delay the lead absorbs moves no note, and short enough
-// that after a stall the notes are not stamped far in the past.
+// program held up longer than that (stopped, or kept waiting by a frozen X
+// server) reads the real time again, so that it goes on from the moment it
+// runs again and the note after the stall keeps its whole length. The
+// bound is longer than the lead the MIDI outputs stamp their messages with
+// (a JACK period of up to 4096 frames at 48 kHz and 2 ms, 23 ms on ALSA),
+// so that a delay the lead absorbs moves no note.
 
 #include <cstdint>
 
@@ -20,7 +21,7 @@ using ClockSource = std::uint64_t (*)();  // microseconds
 
 inline constexpr std::uint64_t kMaxHoldMicros = 100'000;
 
-// The program's clock.
+// The program's clock, read on the program's thread.
 std::uint32_t clockMillis();
 std::uint64_t clockMicros();
 // The clock's own running time, which waits compare with their deadline.

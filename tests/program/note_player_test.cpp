@@ -130,6 +130,20 @@ TEST_F(NotePlayerTest, StopAtTheLastCharacterChangesNothing) {
   EXPECT_EQ(midi.messages().size(), 5u);
 }
 
+// Stopped 5 s in the middle of its second note (SIGSTOP, or a flush that a
+// frozen X server blocks), the program goes on from the moment it runs
+// again: the note after the stall starts then, and lasts its whole length.
+TEST_F(NotePlayerTest, TheNoteAfterAStallKeepsItsLength) {
+  fixture.screen().stall(start + 165 + 100, 5000);
+  NotePlayer::playLine("abcd");
+  const auto& m = midi.messages();
+  ASSERT_EQ(m.size(), 9u);
+  EXPECT_EQ(m[5].bytes, (std::vector<std::uint8_t>{0x90, 'c', 0x7F}));
+  EXPECT_EQ(m[5].time, m[5].sent) << "stamped when it was sent, not before";
+  EXPECT_EQ(m[6].time - m[5].time, 165u);
+  EXPECT_EQ(m[8].time - m[7].time, 165u);
+}
+
 TEST_F(NotePlayerTest, BreakCutsTheNoteShortAndNoResumes) {
   auto& screen = fixture.screen();
   screen.breakDown(start + 50);

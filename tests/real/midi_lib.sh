@@ -14,6 +14,9 @@
 #                              until the recording FILE has N note-ons (10 s at most)
 #   signal_during_note SIGNAL DEST FILE   play_into, then SIGNAL: checks status 0 and
 #                              that the last messages are the note-off and All Notes Off
+#   note_times FILE            a recording's note-ons, one a line, "KEY GAP LENGTH": in ms
+#                              by the frames, the time since the note-on before (0 for
+#                              the first) and until its note-off (-1: none came)
 
 . "$(dirname "$0")/lib.sh"
 
@@ -98,4 +101,17 @@ signal_during_note() {
   _last_on=$(recorded "$3" | grep "^90 " | tail -n 1 | cut -d' ' -f2)
   check "SIG$1: the last messages are the note-off of note $_last_on and All Notes Off" \
     "[ \"\$(recorded '$3' | tail -n 2 | tr '\n' ';')\" = '80 $_last_on 00;b0 7b 00;' ]"
+}
+
+note_times() {
+  awk '/^# rate/ { rate = $3; next }
+    /^#/ { next }
+    { note = substr($2, 2) " " $3 }
+    $2 ~ /^9/ && $4 != "00" { n++; key[n] = $3; at[n] = $1; sounding[note] = n; next }
+    ($2 ~ /^8/ || $2 ~ /^9/) && (note in sounding) { length_of[sounding[note]] = $1 - at[sounding[note]]; delete sounding[note] }
+    END {
+      for (i = 1; i <= n; i++)
+        printf "%s %.1f %.1f\n", key[i], (i > 1 ? (at[i] - at[i - 1]) * 1000 / rate : 0),
+          ((i in length_of) ? length_of[i] * 1000 / rate : -1)
+    }' "$1"
 }

@@ -1,7 +1,7 @@
 // The program's clock after a timed wait ended at its deadline: it reads
 // the deadline while the program works late, for as long as the MIDI
-// outputs' lead could still place a note on time, and the real time less
-// the bound after a longer stall.
+// outputs' lead could still place a note on time, and the real time after
+// a longer stall, so that the next note is timed from when it runs again.
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,8 @@ TEST(ClockHold, ReadsTheDeadlineWhileTheProgramIsLate) {
       {"late by a JACK period of 1024 frames and 2 ms", 23'334, deadline},
       {"late by a JACK period of 4096 frames and 2 ms", 87'334, deadline},
       {"late by the bound", platform::kMaxHoldMicros, deadline},
-      {"a stall longer than the bound", 400'000, deadline + 400'000 - platform::kMaxHoldMicros},
+      {"just over the bound", platform::kMaxHoldMicros + 1, deadline + platform::kMaxHoldMicros + 1},
+      {"a stall longer than the bound", 400'000, deadline + 400'000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -39,6 +40,23 @@ TEST(ClockHold, ReadsTheDeadlineWhileTheProgramIsLate) {
     platform::releaseClock();
     EXPECT_EQ(platform::clockMicros(), fakeNow);
   }
+  platform::setClockSource(nullptr);
+}
+
+// The program stopped mid-note: the note after it is timed from the moment
+// it runs again, and its pause, which outlasts the bound of the hold before
+// it, holds at its own deadline rather than at the moment the wait woke.
+TEST(ClockHold, AfterAStallTheNextNoteIsTimedFromTheWake) {
+  platform::setClockSource(fakeClock);
+  fakeNow = 1'000'000;
+  platform::holdClockAt(fakeNow);
+  fakeNow += 5'000'000;
+  const std::uint64_t resumed = platform::clockMicros();
+  EXPECT_EQ(resumed, fakeNow);
+  const std::uint64_t next = resumed + 165'000;
+  fakeNow = next + 3'000;
+  platform::holdClockAt(next);
+  EXPECT_EQ(platform::clockMicros(), next);
   platform::setClockSource(nullptr);
 }
 

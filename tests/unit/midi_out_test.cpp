@@ -157,7 +157,7 @@ TEST(MidiOutStamp, AMessageIsDueAtTheMillisecondTheProgramReads) {
       {"running, on a millisecond", 1'000'000, std::nullopt, 1'000'000},
       {"running, between milliseconds", 1'000'999, std::nullopt, 1'000'000},
       {"held at a deadline, woken late", 1'165'700, 1'165'000, 1'165'000},
-      {"past the hold's bound", 1'565'700, 1'165'000, 1'465'000},
+      {"past the hold's bound: the running clock", 1'565'700, 1'165'000, 1'565'000},
       {"past 2^32 milliseconds", 5'000'000'000'250, std::nullopt, 5'000'000'000'000},
   };
   StampDevice device;

@@ -17,7 +17,8 @@ bool MidiRecorder::setVolume(std::uint16_t left, std::uint16_t right) {
 }
 
 void MidiRecorder::send(const std::uint8_t* bytes, std::size_t count, std::uint64_t atMicros) {
-  messages_.push_back({std::vector<std::uint8_t>(bytes, bytes + count), std::uint32_t(atMicros / 1000)});
+  messages_.push_back({std::vector<std::uint8_t>(bytes, bytes + count), std::uint32_t(atMicros / 1000),
+                       std::uint32_t(runningClockMicros() / 1000)});
 }
 
 void MidiRecorder::close() {

@@ -21,6 +21,7 @@ namespace platform {
 struct RecordedMidi {
   std::vector<std::uint8_t> bytes;  // status byte and its data bytes
   std::uint32_t time = 0;           // the message's moment, in milliseconds of the platform clock
+  std::uint32_t sent = 0;           // when it came, in milliseconds of the clock's running time
 };
 
 class MidiRecorder : public MidiDevice {

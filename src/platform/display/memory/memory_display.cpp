@@ -144,6 +144,10 @@ void MemoryDisplay::call(std::uint32_t at, std::function<void()> action) {
   schedule(at, std::move(item));
 }
 
+void MemoryDisplay::stall(std::uint32_t at, std::uint32_t milliseconds) {
+  call(at, [this, milliseconds] { nowMicros_ += std::uint64_t(milliseconds) * 1000; });
+}
+
 const MemoryWindow* MemoryDisplay::firstTopLevel() const {
   for (const auto& w : windows_)
     if (w.kind == WindowKind::TopLevel) return &w;

@@ -66,6 +66,9 @@ class MemoryDisplay : public Display {
   void expose(std::uint32_t at, Rect screenRect);  // uncovered, as by a window that went away
   void resize(std::uint32_t at, int width, int height);  // the first TopLevel's area, keeping its top-left
   void call(std::uint32_t at, std::function<void()> action);
+  // The program held up for that long from at, as a stopped process or a
+  // flush that a frozen X server blocks: the wait under way then ends late.
+  void stall(std::uint32_t at, std::uint32_t milliseconds);
   // Virtual time after which a program still running is taken as hung.
   void setTimeLimit(std::uint32_t milliseconds) { timeLimitMicros_ = std::uint64_t(milliseconds) * 1000; }
 
