@@ -22,6 +22,14 @@ MidiEvent programChange(std::uint64_t due) { return {due, 2, {0xC0, 0x0E, 0}}; }
 struct Expected {
   CycleAction action;
   std::uint32_t offset;
+  std::uint8_t key = 0;  // for End
+};
+
+// A note the cycles before wrote: key 0x41 on channel 1, struck at a
+// moment, and maybe ended already by a cycle of its own.
+struct Written {
+  std::uint64_t at;
+  bool ended = false;
 };
 
 struct Case {
@@ -29,13 +37,16 @@ struct Case {
   CycleTimes times;
   ServedCycle served;
   std::vector<MidiEvent> events;
-  std::vector<Expected> steps;  // the events decided; the rest wait
+  std::vector<Expected> steps;  // the events decided and the notes ended; the rest wait
   bool repeat = false;
   bool doubted = false;  // the server's clock, from the cycles before
+  std::vector<Written> written = {};
 };
 
 constexpr auto W = CycleAction::Write;
 constexpr auto D = CycleAction::Drop;
+constexpr auto E = CycleAction::End;
+constexpr std::uint64_t longest = kLongestNoteMicros;
 
 CycleTimes stalled() {
   // jackd after a 30 s stall: its cycle times lag 29.8 s behind the call.
@@ -102,6 +113,40 @@ const std::vector<Case> cases = {
      {{W, 32}}},
     {"a cycle 12 times too long: timed by the call", lasting(16'000), {}, {noteOn(start + 50 + 667)}, {{W, 32}}},
     {"a cycle an eighth longer still holds", lasting(1499), {}, {noteOn(start + 750)}, {{W, 32}}},
+    // The program's thread held up (a frozen X server): its note-off does
+    // not come, and the note ends 265 ms after it was struck.
+    {"a note whose note-off is held up ends at its moment", cycle, {}, {}, {{E, 32, 0x41}}, false, false,
+     {{start + 667 - longest}}},
+    {"... first in the cycle when it is late", cycle, {}, {}, {{E, 0, 0x41}}, false, false, {{start - longest - 900}}},
+    {"... and among the events, at its moment",
+     cycle,
+     {},
+     {programChange(start + 100), programChange(start + 900)},
+     {{W, 4}, {E, 32, 0x41}, {W, 43}},
+     false,
+     false,
+     {{start + 667 - longest}}},
+    {"a note-off in time goes, and the note is not ended", cycle, {}, {noteOff(start + 100)}, {{W, 4}}, false, false,
+     {{start + 667 - longest}}},
+    {"a note-off after the note's end: the end goes, the note-off is dropped",
+     cycle,
+     {},
+     {noteOff(start + 900)},
+     {{E, 32, 0x41}, {D, 0}},
+     false,
+     false,
+     {{start + 667 - longest}}},
+    {"the late note-off of a note ended in a cycle before is dropped",
+     cycle,
+     {},
+     {noteOff(start - 2'000'000), noteOn(start + 100)},
+     {{D, 0}, {W, 4}},
+     false,
+     false,
+     {{start - 2'000'000 - longest, true}}},
+    {"a note due to end at the next cycle's start: not yet", cycle, {}, {}, {}, false, false,
+     {{start + length - longest}}},
+    {"a repeated call ends nothing", cycle, {true, 9600}, {}, {}, true, false, {{start + 667 - longest}}},
 };
 
 TEST(CycleSchedule, Table) {
@@ -109,22 +154,70 @@ TEST(CycleSchedule, Table) {
     SCOPED_TRACE(c.name);
     std::vector<CycleStep> steps(8);
     ServerClock clock{c.doubted, false, 0};
-    const CyclePlan plan = planCycle(c.times, cycleSpan(c.times, {}, clock), {}, c.served, c.events, steps);
+    CycleMemory memory;
+    for (const Written& note : c.written) {
+      memory.sounding.struck({0, 0x41}, std::int64_t(note.at));
+      if (note.ended) memory.sounding.endBefore(INT64_MAX);
+    }
+    const CyclePlan plan =
+        planCycle(c.times, cycleSpan(c.times, {}, clock), {}, c.served, memory, c.events, steps);
     EXPECT_EQ(plan.repeat, c.repeat);
     ASSERT_EQ(plan.steps, c.steps.size());
+    std::size_t taken = 0;
     for (std::size_t i = 0; i < plan.steps; ++i) {
-      EXPECT_EQ(steps[i].action, c.steps[i].action) << "event " << i;
-      if (c.steps[i].action == W) {
-        EXPECT_EQ(steps[i].offset, c.steps[i].offset) << "event " << i;
+      EXPECT_EQ(steps[i].action, c.steps[i].action) << "step " << i;
+      if (c.steps[i].action != D) {
+        EXPECT_EQ(steps[i].offset, c.steps[i].offset) << "step " << i;
+      }
+      if (c.steps[i].action == E) {
+        EXPECT_EQ(steps[i].note, (NoteKey{0, c.steps[i].key})) << "step " << i;
+      } else {
+        ++taken;
       }
     }
+    EXPECT_EQ(plan.taken, taken);
   }
 }
 
 TEST(CycleSchedule, DecidesNoMoreThanItHasRoomFor) {
   const std::vector<MidiEvent> events(5, noteOn(start));
   std::vector<CycleStep> steps(3);
-  EXPECT_EQ(planCycle(cycle, {start, length}, {}, {}, events, steps).steps, 3u);
+  const CyclePlan plan = planCycle(cycle, {start, length}, {}, {}, {}, events, steps);
+  EXPECT_EQ(plan.steps, 3u);
+  EXPECT_EQ(plan.taken, 3u);
+}
+
+// One cycle of 64 frames after another from the note-on's: the note whose
+// note-off does not come ends 265 ms after it, to the frame, and the
+// note-off that comes after that is dropped.
+TEST(CycleSchedule, EndsANoteWhoseNoteOffIsHeldUp) {
+  CycleMemory memory;
+  std::vector<CycleStep> steps(8);
+  std::vector<std::string> written;  // "frame action"
+  std::uint32_t next = 0;
+  auto run = [&](std::uint32_t cycles, std::vector<MidiEvent> waiting) {
+    for (std::uint32_t end = next + cycles; next < end; ++next) {
+      CycleTimes times = cycle;
+      times.startFrame = 9600 + next * 64;
+      times.startMicros = start + std::uint64_t(next) * 4000 / 3;
+      times.nextMicros = start + std::uint64_t(next + 1) * 4000 / 3;
+      times.nowMicros = times.startMicros + 50;
+      const CycleSpan span{std::int64_t(times.startMicros), std::int64_t(times.nextMicros - times.startMicros)};
+      const CyclePlan plan = planCycle(times, span, {}, {}, memory, waiting, steps);
+      for (std::size_t s = 0; s < plan.steps; ++s) {
+        const char* name = steps[s].action == E ? "end" : steps[s].action == D ? "drop" : "write";
+        written.push_back(std::to_string(times.startFrame + steps[s].offset) + " " + name);
+      }
+      waiting.erase(waiting.begin(), waiting.begin() + std::ptrdiff_t(plan.taken));
+      memory = plan.memory;
+    }
+    EXPECT_TRUE(waiting.empty());
+  };
+  // Struck at frame 9632; 265 ms are 12720 frames. The note-off, due
+  // 165 ms after the note-on, comes after 200 cycles.
+  run(200, {noteOn(start + 667)});
+  run(1, {noteOff(start + 165'667)});
+  EXPECT_EQ(written, (std::vector<std::string>{"9632 write", "22352 end", "22400 drop"}));
 }
 
 // One cycle after another, each called 50 µs after its start unless moved.

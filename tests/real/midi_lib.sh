@@ -14,9 +14,16 @@
 #                              until the recording FILE has N note-ons (10 s at most)
 #   signal_during_note SIGNAL DEST FILE   play_into, then SIGNAL: checks status 0 and
 #                              that the last messages are the note-off and All Notes Off
+#   frozen_x_lecture FILE      in the program started in a folder of 250 notes, a Lecture
+#                              with Xvfb stopped for 20 s 2 s into it; then Fin, and the
+#                              recording FILE (recorder_pid's) checked: the program was
+#                              held up, no note lasted over 265 ms, the note after the
+#                              resume 165 ms +- 1, none lost
 #   note_times FILE            a recording's note-ons, one a line, "KEY GAP LENGTH": in ms
-#                              by the frames, the time since the note-on before (0 for
-#                              the first) and until its note-off (-1: none came)
+#                              by its frames (or by the microseconds of a recording
+#                              without a rate, tests/vm/alsa_recorder's), the time since
+#                              the note-on before (0 for the first) and until its
+#                              note-off (-1: none came)
 
 . "$(dirname "$0")/lib.sh"
 
@@ -104,7 +111,8 @@ signal_during_note() {
 }
 
 note_times() {
-  awk '/^# rate/ { rate = $3; next }
+  awk 'BEGIN { rate = 1000000 }
+    /^# rate/ { rate = $3; next }
     /^#/ { next }
     { note = substr($2, 2) " " $3 }
     $2 ~ /^9/ && $4 != "00" { n++; key[n] = $3; at[n] = $1; sounding[note] = n; next }
@@ -114,4 +122,34 @@ note_times() {
         printf "%s %.1f %.1f\n", key[i], (i > 1 ? (at[i] - at[i - 1]) * 1000 / rate : 0),
           ((i in length_of) ? length_of[i] * 1000 / rate : -1)
     }' "$1"
+}
+
+frozen_x_lecture() {
+  step "the X server stopped for 20 s during a tune"
+  xdotool key alt+g
+  sleep 0.3
+  xdotool key l
+  sleep 2
+  kill -STOP "$xvfb_pid"
+  sleep 20
+  kill -CONT "$xvfb_pid"
+  wait_for tune_over
+  xdotool key Escape
+  quit_quietly
+  stop_recorder "$recorder_pid" || true
+  note_times "$1" >"$work/notes.txt"
+  echo "  the note-ons' gaps in ms: $(awk '{ printf "%.0f ", $2 }' "$work/notes.txt")"
+  echo "  their lengths in ms: $(awk '{ printf "%.1f ", $3 }' "$work/notes.txt")"
+  # The note after the resume is the one after the longest gap.
+  _fx_after=$(sort -k2,2n "$work/notes.txt" | tail -n 1)
+  _fx_gap=$(echo "$_fx_after" | cut -d' ' -f2)
+  _fx_length=$(echo "$_fx_after" | cut -d' ' -f3)
+  _fx_longest=$(sort -k3,3n "$work/notes.txt" | tail -n 1 | cut -d' ' -f3)
+  check "the frozen server held the program up between two notes: a gap of $_fx_gap ms" \
+    'awk -v gap="$_fx_gap" "BEGIN { exit !(gap > 1000) }"'
+  check "every note ended, none later than 265 ms after its note-on (the longest: $_fx_longest ms)" \
+    '! awk "\$3 < 0 || \$3 + 0 > 265.05 { bad = 1 } END { exit !bad }" "$work/notes.txt"'
+  check "the note after the resume lasts 165 ms +- 1 ($_fx_length ms)" \
+    'awk -v ms="$_fx_length" "BEGIN { exit !(ms >= 164 && ms <= 166) }"'
+  check "all $(wc -l <"$work/notes.txt") notes of the tune were recorded" '[ "$(wc -l <"$work/notes.txt")" = 250 ]'
 }

@@ -159,9 +159,45 @@ void AlsaOutput::send(const std::uint8_t* bytes, std::size_t count, std::uint64_
   const std::int64_t wanted = leadEnded_ ? std::int64_t(clockMicros()) : std::int64_t(atMicros) + leadMicros;
   // The kernel keeps events of one moment in the order they came.
   lastDue_ = std::max(lastDue_, wanted - queueOrigin_);
-  snd_seq_real_time_t due{unsigned(lastDue_ / 1000000), unsigned(lastDue_ % 1000000 * 1000)};
-  snd_seq_ev_schedule_real(&event, std::uint8_t(queue_), 0, &due);
+  // The notes whose ends come before this moment the queue ends by then.
+  while (sounding_.endBefore(lastDue_)) continue;
+  const NoteChange change = noteChangeOf(bytes, count);
+  if (change.kind == NoteChange::Kind::Off && !sounding_.released(change.note)) return;
+  if (change.kind != NoteChange::Kind::None) takeBackEnd(change.note);
+  schedule(event, lastDue_);
+  if (change.kind == NoteChange::Kind::On) {
+    sounding_.struck(change.note, lastDue_);
+    scheduleEnd(change.note, lastDue_ + kLongestNoteMicros);
+  }
+}
+
+void AlsaOutput::schedule(snd_seq_event_t& event, std::int64_t due) {
+  snd_seq_real_time_t at{unsigned(due / 1000000), unsigned(due % 1000000 * 1000)};
+  snd_seq_ev_schedule_real(&event, std::uint8_t(queue_), 0, &at);
   snd_seq_event_output_direct(seq_, &event);
+}
+
+// A note's end is the one event of ours with a tag: the key's, beside its
+// channel, so that it alone is taken back.
+void AlsaOutput::scheduleEnd(NoteKey note, std::int64_t due) {
+  snd_seq_event_t event;
+  snd_seq_ev_clear(&event);
+  snd_seq_ev_set_noteoff(&event, note.channel, note.key, 0);
+  event.source.port = std::uint8_t(port_);
+  snd_seq_ev_set_subs(&event);
+  snd_seq_ev_set_tag(&event, std::uint8_t(0x80 | note.key));
+  schedule(event, due);
+}
+
+// Removing what the kernel still queues takes no wait for anyone.
+void AlsaOutput::takeBackEnd(NoteKey note) {
+  snd_seq_remove_events_t* remove;
+  snd_seq_remove_events_alloca(&remove);
+  snd_seq_remove_events_set_condition(
+      remove, SND_SEQ_REMOVE_OUTPUT | SND_SEQ_REMOVE_TAG_MATCH | SND_SEQ_REMOVE_DEST_CHANNEL);
+  snd_seq_remove_events_set_tag(remove, 0x80 | note.key);
+  snd_seq_remove_events_set_channel(remove, note.channel);
+  snd_seq_remove_events(seq_, remove);
 }
 
 void AlsaOutput::endLead() { leadEnded_ = true; }

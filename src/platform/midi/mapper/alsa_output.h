@@ -3,9 +3,12 @@
 // anyone may subscribe to (aconnect, a patchbay), for as long as it is open.
 // Each event is scheduled on a real-time queue of our own at its moment on
 // the platform's clock plus a lead, so that a late sending thread moves no
-// note; the kernel keeps them in order. Once the program ends, the closing
-// messages go at once behind what is still queued (within the lead): none
-// passes another, and the note that sounds gets its note-off.
+// note; the kernel keeps them in order. With each note-on the queue gets
+// the note's end too (note_ends.h), taken back when its note-off comes in
+// time: a note-off held up on the program's thread is not waited for, and
+// one that comes after the queue's end is dropped. Once the program ends,
+// the closing messages go at once behind what is still queued (within the
+// lead): none passes another, and the note that sounds gets its note-off.
 // The port also takes the sequencer's announcements (no one can subscribe
 // to write to it), which tell when its subscriptions change.
 
@@ -18,6 +21,7 @@
 #include <alsa/asoundlib.h>
 
 #include "platform/midi/mapper/destination.h"
+#include "platform/midi/mapper/note_ends.h"
 
 namespace platform {
 
@@ -56,6 +60,9 @@ class AlsaOutput {
   void countSubscribers();
   void startQueue();
   bool encode(const std::uint8_t* bytes, std::size_t count, snd_seq_event_t& event);
+  void schedule(snd_seq_event_t& event, std::int64_t due);
+  void scheduleEnd(NoteKey note, std::int64_t due);
+  void takeBackEnd(NoteKey note);
 
   Changed changed_;
   void* context_;
@@ -68,6 +75,7 @@ class AlsaOutput {
   std::int64_t queueOrigin_ = 0;  // clockMicros at the queue's time 0
   std::int64_t lastDue_ = 0;      // the sending thread's
   bool leadEnded_ = false;        // the sending thread's
+  NoteEnds sounding_;             // the sending thread's: the notes whose ends are queued
   std::atomic<bool> up_{false};
   std::atomic<bool> connected_{false};
 };

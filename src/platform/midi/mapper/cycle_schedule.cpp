@@ -2,13 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace platform {
-namespace {
-
-bool isNoteOn(const MidiEvent& event) { return event.count == 3 && (event.bytes[0] >> 4) == 0x9 && event.bytes[2] > 0; }
-
-}  // namespace
 
 CycleSpan cycleSpan(const CycleTimes& times, const CycleLimits& limits, ServerClock& clock) {
   const std::int64_t frameTime =
@@ -40,30 +36,50 @@ CycleSpan cycleSpan(const CycleTimes& times, const CycleLimits& limits, ServerCl
 }
 
 CyclePlan planCycle(const CycleTimes& times, CycleSpan span, const CycleLimits& limits, ServedCycle served,
-                    std::span<const MidiEvent> events, std::span<CycleStep> steps) {
+                    const CycleMemory& memory, std::span<const MidiEvent> events, std::span<CycleStep> steps) {
   CyclePlan plan;
+  plan.memory = memory;
   if (served.any && served.frame == times.startFrame) {
     plan.repeat = true;
     return plan;
   }
   if (times.frames == 0) return plan;
   const auto [start, length] = span;
+  NoteEnds& sounding = plan.memory.sounding;
 
   std::uint32_t lastOffset = 0;
-  const std::size_t count = std::min(events.size(), steps.size());
-  for (; plan.steps < count; ++plan.steps) {
-    const MidiEvent& event = events[plan.steps];
-    const std::int64_t ahead = std::int64_t(event.dueMicros) - start;
-    if (ahead >= length) break;
-    if (ahead < -std::int64_t(limits.staleMicros) && isNoteOn(event)) {
-      steps[plan.steps] = {CycleAction::Drop, 0};
-      continue;
-    }
-    // Late events go first in the cycle.
-    const auto offset = std::uint32_t(std::max<std::int64_t>(ahead, 0) * times.frames / length);
+  // Late events go first in the cycle.
+  auto add = [&](CycleAction action, std::int64_t moment, NoteKey note) {
+    const auto offset = std::uint32_t(std::max<std::int64_t>(moment - start, 0) * times.frames / length);
     lastOffset = std::max(lastOffset, offset);
-    steps[plan.steps] = {CycleAction::Write, lastOffset};
+    steps[plan.steps++] = {action, lastOffset, note};
+  };
+  auto drop = [&] { steps[plan.steps++] = {CycleAction::Drop, 0, {}}; };
+  // The notes that must end before until, while there is room.
+  auto endNotes = [&](std::int64_t until) {
+    while (plan.steps < steps.size()) {
+      const std::optional<std::int64_t> due = sounding.nextEnd();
+      if (!due || *due >= until) return true;
+      add(CycleAction::End, *due, *sounding.endBefore(until));
+    }
+    return false;
+  };
+  for (; plan.taken < events.size(); ++plan.taken) {
+    const MidiEvent& event = events[plan.taken];
+    const auto due = std::int64_t(event.dueMicros);
+    if (due - start >= length) break;
+    if (!endNotes(due) || plan.steps == steps.size()) return plan;
+    const NoteChange change = noteChangeOf(event.bytes, event.count);
+    if (change.kind == NoteChange::Kind::On && due - start < -std::int64_t(limits.staleMicros)) {
+      drop();
+    } else if (change.kind == NoteChange::Kind::Off && !sounding.released(change.note)) {
+      drop();
+    } else {
+      add(CycleAction::Write, due, {});
+      if (change.kind == NoteChange::Kind::On) sounding.struck(change.note, std::max(due, start));
+    }
   }
+  endNotes(start + length);
   return plan;
 }
 

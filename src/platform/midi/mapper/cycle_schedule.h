@@ -1,14 +1,18 @@
 #pragma once
 // What one JACK cycle does with the MIDI events waiting for it: which are
-// written, at which frame, which are dropped, which wait for a later cycle.
-// A pure function of the cycle's times, so that it is the same on every
-// server: moments are signed microseconds from the cycle's start, never a
-// server's mapping of a moment to a frame (PipeWire's answers nonsense for
-// a moment before the cycle, jackd's lags far behind after a stall).
+// written, at which frame, which are dropped, which wait for a later cycle,
+// and which notes it ends itself because their note-offs are held up
+// (note_ends.h). A pure function of the cycle's times, so that it is the
+// same on every server: moments are signed microseconds from the cycle's
+// start, never a server's mapping of a moment to a frame (PipeWire's
+// answers nonsense for a moment before the cycle, jackd's lags far behind
+// after a stall).
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
+
+#include "platform/midi/mapper/note_ends.h"
 
 namespace platform {
 
@@ -70,24 +74,40 @@ struct ServedCycle {
   std::uint32_t frame = 0;
 };
 
-enum class CycleAction : std::uint8_t { Write, Drop };
+// What the cycles written so far leave for the next ones: the process
+// thread's, from one cycle to the next.
+struct CycleMemory {
+  NoteEnds sounding;  // the notes written, each with the moment it must end by
+};
+
+// Write and Drop take the next event in order; End writes a note-off of
+// the program's own form (0x8n, velocity 0) for a note whose note-off is
+// held up.
+enum class CycleAction : std::uint8_t { Write, Drop, End };
 
 struct CycleStep {
   CycleAction action;
-  std::uint32_t offset;  // for Write: the frame within the cycle
+  std::uint32_t offset;  // for Write and End: the frame within the cycle
+  NoteKey note;          // for End
 };
 
 struct CyclePlan {
   // A second call for a cycle already served: the port is left as the
   // first call wrote it, and nothing is taken.
   bool repeat = false;
-  // The events decided, from the oldest; the rest wait for a later cycle.
   std::size_t steps = 0;
+  // The events decided, from the oldest; the rest wait for a later cycle.
+  std::size_t taken = 0;
+  // What the steps leave for the next cycle.
+  CycleMemory memory;
 };
 
-// Decides the oldest events in order, at most steps.size() of them, in
-// the cycle of span; no event passes another and offsets never run backwards.
+// Decides the oldest events in order and the notes to end among them, at
+// most steps.size() steps, in the cycle of span; no event passes another,
+// each end comes at its moment among them, and offsets never run
+// backwards. A plan made again with fewer steps (a port that took only
+// some) decides the same ones up to there.
 CyclePlan planCycle(const CycleTimes& times, CycleSpan span, const CycleLimits& limits, ServedCycle served,
-                    std::span<const MidiEvent> events, std::span<CycleStep> steps);
+                    const CycleMemory& memory, std::span<const MidiEvent> events, std::span<CycleStep> steps);
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <span>
 #include <thread>
 
 #include "platform/clock.h"
@@ -88,6 +89,7 @@ bool JackOutput::open() {
   queue_.clear();
   served_ = {};
   serverClock_ = {};
+  memory_ = {};
   // Relaxed: a value of its own; the first cycle is due from now.
   lastCycle_.store(monotonicNow(), std::memory_order_relaxed);
   if (jack_activate(client_) != 0) {
@@ -284,20 +286,32 @@ int JackOutput::process(jack_nframes_t frames, void* self) {
 // false for a repeated call, which leaves the port as the first wrote it.
 bool JackOutput::writeMidi(const CycleTimes& times) {
   const std::size_t queued = queue_.peek(peeked_);
+  const std::span<const MidiEvent> events{peeked_.data(), queued};
   const CycleSpan span = cycleSpan(times, limits_, serverClock_);
-  const CyclePlan plan = planCycle(times, span, limits_, served_, {peeked_.data(), queued}, steps_);
+  CyclePlan plan = planCycle(times, span, limits_, served_, memory_, events, steps_);
   if (plan.repeat) return false;
   void* buffer = jack_port_get_buffer(midiPort_, times.frames);
   jack_midi_clear_buffer(buffer);
-  std::size_t done = 0;
-  for (; done < plan.steps; ++done) {
-    const MidiEvent& event = peeked_[done];
-    // A full buffer keeps the rest for the next cycle.
-    if (steps_[done].action == CycleAction::Write &&
-        jack_midi_event_write(buffer, steps_[done].offset, event.bytes, event.count) != 0)
+  std::size_t event = 0;  // the one the next Write or Drop takes
+  for (std::size_t done = 0; done < plan.steps; ++done) {
+    const CycleStep& step = steps_[done];
+    const std::uint8_t end[3] = {std::uint8_t(0x80 | step.note.channel), step.note.key, 0};
+    int written = 0;
+    if (step.action == CycleAction::End) {
+      written = jack_midi_event_write(buffer, step.offset, end, sizeof end);
+    } else {
+      if (step.action == CycleAction::Write)
+        written = jack_midi_event_write(buffer, step.offset, peeked_[event].bytes, peeked_[event].count);
+      ++event;
+    }
+    // A full buffer keeps the rest for the next cycle: the plan up to here.
+    if (written != 0) {
+      plan = planCycle(times, span, limits_, served_, memory_, events, std::span(steps_).first(done));
       break;
+    }
   }
-  queue_.pop(done);
+  memory_ = plan.memory;
+  queue_.pop(plan.taken);
   return true;
 }
 

@@ -8,7 +8,8 @@
 // Each MIDI event is stamped with its own moment on the platform's clock
 // plus one latency (a period and a margin), so the spacing of the notes
 // is exact whatever the period and however late the sending thread woke;
-// what each cycle does with them is cycle_schedule.h's. The process
+// what each cycle does with them, and with a note whose note-off the
+// sending thread holds up, is cycle_schedule.h's. The process
 // callback never locks, allocates or waits: the events come through a
 // ring of our own, and a server that goes is only noted there, for the
 // watcher thread to act on (waitWhileUp).
@@ -108,8 +109,9 @@ class JackOutput {
   CycleLimits limits_;
   ServedCycle served_;
   ServerClock serverClock_;
+  CycleMemory memory_;
   std::array<MidiEvent, cycleBatch> peeked_{};
-  std::array<CycleStep, cycleBatch> steps_{};
+  std::array<CycleStep, cycleBatch + NoteEnds::capacity> steps_{};
 
   std::atomic<Synth*> synth_{nullptr};  // kept across closes, for the next open
   std::atomic<bool> audible_{false};     // the audio ports are there to render into

@@ -24,6 +24,7 @@
 #include "platform/midi/mapper/alsa_audio_output.h"
 #include "platform/midi/mapper/alsa_output.h"
 #include "platform/midi/mapper/jack_output.h"
+#include "platform/midi/mapper/note_end_worker.h"
 #include "platform/midi/mapper/output_memory.h"
 #include "platform/midi/mapper/output_starts.h"
 #include "platform/midi/mapper/pulse_output.h"
@@ -81,7 +82,7 @@ class Session {
     jack_.send(bytes, count, atMicros);
     alsa_.send(bytes, count, atMicros);
     if (choice_.kind == Kind::Synth || (choice_.kind != Kind::None && !routed_.load())) {
-      synth_.play(bytes, count);
+      synthEnds_.play(bytes, count);
       if (PulseOutput* pulse = pulse_.load()) pulse->wake();
     }
   }
@@ -117,6 +118,7 @@ class Session {
     // SoundFont: a JACK server in synchronous mode waits for a client
     // that the process's end takes away unclosed.
     jack_.close();
+    synthEnds_.stop();
     if (synthThread_.joinable()) synthThread_.join();
     if (PulseOutput* pulse = pulse_.exchange(nullptr)) {
       pulse->close();
@@ -192,7 +194,8 @@ class Session {
   }
 
   // PulseAudio first, then JACK, then ALSA; the synthesizer is made at the
-  // rate of the output it plays to.
+  // rate of the output it plays to. Then, for as long as it sounds, this
+  // is its worker, which ends the notes whose note-offs are held up.
   void runSynth() {
     bool sounds = false;
     if (!firstSoundFont().empty()) {
@@ -211,6 +214,7 @@ class Session {
       }
     }
     finish(&OutputStarts::synth, {true, sounds, std::nullopt, false, std::nullopt});
+    if (sounds) synthEnds_.run();
   }
 
   // Whether the JACK client opened, once its start is over.
@@ -296,6 +300,10 @@ class Session {
 
   const OutputChoice choice_;
   Synth synth_;
+  NoteEndWorker synthEnds_{[](void* synth, const std::uint8_t* bytes, std::size_t count) {
+                             static_cast<Synth*>(synth)->play(bytes, count);
+                           },
+                           &synth_};
   JackOutput jack_{routingChanged, this};
   AlsaOutput alsa_{routingChanged, this};
   std::atomic<PulseOutput*> pulse_{nullptr};  // owned from its open on
