@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ struct Case {
   bool repeat = false;
   bool doubted = false;  // the server's clock, from the cycles before
   std::vector<Written> written = {};
+  std::optional<std::int64_t> lastEnd = {};         // where the cycle before ended: none, a first cycle
+  std::optional<std::uint32_t> struckFrame = {};  // the frame of the note-on written last
 };
 
 constexpr auto W = CycleAction::Write;
@@ -147,6 +150,58 @@ const std::vector<Case> cases = {
     {"a note due to end at the next cycle's start: not yet", cycle, {}, {}, {}, false, false,
      {{start + length - longest}}},
     {"a repeated call ends nothing", cycle, {true, 9600}, {}, {}, true, false, {{start + 667 - longest}}},
+    // Held back: due before the cycle. 165 ms are 7920 frames, 160 ms 7680.
+    {"held back by a late cycle: the latest note-on sounds, the others are dropped, their note-offs kept",
+     cycle,
+     {},
+     {noteOn(start - 400'000), noteOff(start - 235'000), noteOn(start - 235'000), noteOff(start - 70'000),
+      noteOn(start - 70'000)},
+     {{D, 0}, {W, 0}, {D, 0}, {W, 0}, {W, 0}},
+     false,
+     false,
+     {},
+     start - length},
+    {"after a stall, the latest too: the note after it would crowd it",
+     stalled(),
+     {},
+     {noteOn(start + 29'800'000 - 235'000), noteOff(start + 29'800'000 - 70'000), noteOn(start + 29'800'000 - 70'000)},
+     {{D, 0}, {W, 0}, {D, 0}},
+     false,
+     true,
+     {},
+     start - 200'000},
+    {"after a stall, a note-on held back no more than its 165 ms leave over the spacing sounds",
+     cycle,
+     {},
+     {noteOn(start - 4000)},
+     {{W, 0}},
+     false,
+     false,
+     {},
+     start - 30'000'000,
+     9600 - 48'000},
+    {"after a stall, a note-on at its moment closer than the spacing to the last before the stall is dropped",
+     cycle,
+     {},
+     {noteOn(start + 667)},
+     {{D, 0}},
+     false,
+     false,
+     {},
+     start - 30'000'000,
+     9632 - 4800},
+    {"... and sounds at the spacing", cycle, {}, {noteOn(start + 667)}, {{W, 32}}, false, false, {},
+     start - 30'000'000, 9632 - 7680},
+    {"a cycle 50 ms after the one before is no stall: the note-on sounds however close",
+     cycle,
+     {},
+     {noteOn(start + 667)},
+     {{W, 32}},
+     false,
+     false,
+     {},
+     start - 50'000,
+     9632 - 4800},
 };
 
 TEST(CycleSchedule, Table) {
@@ -159,6 +214,10 @@ TEST(CycleSchedule, Table) {
       memory.sounding.struck({0, 0x41}, std::int64_t(note.at));
       if (note.ended) memory.sounding.endBefore(INT64_MAX);
     }
+    memory.any = c.lastEnd.has_value();
+    memory.end = c.lastEnd.value_or(0);
+    memory.struckAny = c.struckFrame.has_value();
+    memory.struckFrame = c.struckFrame.value_or(0);
     const CyclePlan plan =
         planCycle(c.times, cycleSpan(c.times, {}, clock), {}, c.served, memory, c.events, steps);
     EXPECT_EQ(plan.repeat, c.repeat);
@@ -187,37 +246,106 @@ TEST(CycleSchedule, DecidesNoMoreThanItHasRoomFor) {
   EXPECT_EQ(plan.taken, 3u);
 }
 
-// One cycle of 64 frames after another from the note-on's: the note whose
-// note-off does not come ends 265 ms after it, to the frame, and the
-// note-off that comes after that is dropped.
-TEST(CycleSchedule, EndsANoteWhoseNoteOffIsHeldUp) {
+// A server's cycles of 64 frames at 48 kHz, one after another, each
+// planned with what the one before left, and what they write, by frame.
+// A stall moves the server's clock on, not its frames, as on jackd.
+struct Cycles {
+  struct Written {
+    std::uint32_t frame;
+    CycleAction action;
+    MidiEvent event;  // for End, the note-off written
+  };
   CycleMemory memory;
-  std::vector<CycleStep> steps(8);
-  std::vector<std::string> written;  // "frame action"
-  std::uint32_t next = 0;
-  auto run = [&](std::uint32_t cycles, std::vector<MidiEvent> waiting) {
-    for (std::uint32_t end = next + cycles; next < end; ++next) {
+  std::vector<MidiEvent> waiting;
+  std::vector<Written> written;
+  std::uint32_t frame = 9600;
+  std::uint64_t since = start;  // the start of the first cycle since the last stall
+  std::uint32_t count = 0;      // cycles since then
+
+  std::uint64_t now() const { return since + std::uint64_t(count) * 4000 / 3; }
+
+  void runUntil(std::uint64_t moment) {
+    while (now() < moment) {
       CycleTimes times = cycle;
-      times.startFrame = 9600 + next * 64;
-      times.startMicros = start + std::uint64_t(next) * 4000 / 3;
-      times.nextMicros = start + std::uint64_t(next + 1) * 4000 / 3;
+      times.startFrame = frame;
+      times.startMicros = now();
+      times.nextMicros = since + std::uint64_t(count + 1) * 4000 / 3;
       times.nowMicros = times.startMicros + 50;
       const CycleSpan span{std::int64_t(times.startMicros), std::int64_t(times.nextMicros - times.startMicros)};
+      std::vector<CycleStep> steps(waiting.size() + NoteEnds::capacity);
       const CyclePlan plan = planCycle(times, span, {}, {}, memory, waiting, steps);
+      std::size_t event = 0;
       for (std::size_t s = 0; s < plan.steps; ++s) {
-        const char* name = steps[s].action == E ? "end" : steps[s].action == D ? "drop" : "write";
-        written.push_back(std::to_string(times.startFrame + steps[s].offset) + " " + name);
+        const CycleStep& step = steps[s];
+        const MidiEvent off{0, 3, {std::uint8_t(0x80 | step.note.channel), step.note.key, 0}};
+        written.push_back({frame + step.offset, step.action, step.action == E ? off : waiting[event++]});
       }
       waiting.erase(waiting.begin(), waiting.begin() + std::ptrdiff_t(plan.taken));
       memory = plan.memory;
+      frame += 64;
+      ++count;
     }
-    EXPECT_TRUE(waiting.empty());
-  };
-  // Struck at frame 9632; 265 ms are 12720 frames. The note-off, due
-  // 165 ms after the note-on, comes after 200 cycles.
-  run(200, {noteOn(start + 667)});
-  run(1, {noteOff(start + 165'667)});
+  }
+
+  void stall(std::uint64_t micros) {
+    since = now() + micros;
+    count = 0;
+  }
+};
+
+// The note whose note-off does not come ends 265 ms after it, to the
+// frame, and the note-off that comes after that is dropped.
+TEST(CycleSchedule, EndsANoteWhoseNoteOffIsHeldUp) {
+  Cycles cycles;
+  cycles.waiting = {noteOn(start + 667)};
+  // 200 cycles; the note-off, due 165 ms after the note-on, comes after them.
+  cycles.runUntil(start + 200 * 4000 / 3);
+  cycles.waiting = {noteOff(start + 165'667)};
+  cycles.runUntil(cycles.now() + 1);
+  std::vector<std::string> written;
+  for (const auto& w : cycles.written)
+    written.push_back(std::to_string(w.frame) + (w.action == E ? " end" : w.action == D ? " drop" : " write"));
+  // Struck at frame 9632; 265 ms are 12720 frames.
   EXPECT_EQ(written, (std::vector<std::string>{"9632 write", "22352 end", "22400 drop"}));
+}
+
+// A tune of a note every 165 ms, and the server stopped for 30 s 20 ms
+// after a note-on: what it holds back sounds as no burst, the tune goes on
+// with its beat in the server's frames, and every note-off goes.
+TEST(CycleSchedule, AServerStallHoldsBackNoBurst) {
+  Cycles cycles;
+  const std::uint64_t first = start + 667;
+  std::size_t notes = 0;
+  for (std::uint64_t at = first; at < start + 35'000'000; at += 165'000, ++notes) {
+    cycles.waiting.push_back(noteOn(at));
+    cycles.waiting.push_back(noteOff(at + 165'000));
+  }
+  const std::uint64_t stopped = first + 12 * 165'000 + 20'000;
+  cycles.runUntil(stopped);
+  const std::uint32_t resumedFrame = cycles.frame;
+  cycles.stall(30'000'000);
+  const std::uint64_t resumed = cycles.now();
+  cycles.runUntil(start + 36'000'000);
+
+  std::vector<const Cycles::Written*> ons;
+  std::size_t offs = 0;
+  for (const auto& w : cycles.written) {
+    if (w.action == W && w.event.bytes[0] == 0x90) ons.push_back(&w);
+    if (w.action == W && w.event.bytes[0] == 0x80) ++offs;
+  }
+  EXPECT_EQ(offs, notes) << "every note-off, of the notes dropped too";
+  std::size_t heldBack = 0;
+  for (std::size_t i = 1; i < ons.size(); ++i) {
+    EXPECT_GE(ons[i]->frame - ons[i - 1]->frame, 7680u) << "note-on " << i << " came closer than 160 ms";
+    if (ons[i]->event.dueMicros > stopped && ons[i]->event.dueMicros < resumed) ++heldBack;
+  }
+  EXPECT_LE(heldBack, 1u);
+  // The first note after the resume at its own moment, and the beat kept.
+  std::size_t after = 0;
+  while (after < ons.size() && ons[after]->event.dueMicros < resumed) ++after;
+  ASSERT_LT(after + 1, ons.size());
+  EXPECT_EQ(ons[after]->frame - resumedFrame, std::uint32_t((ons[after]->event.dueMicros - resumed) * 48 / 1000));
+  for (std::size_t i = after + 1; i < ons.size(); ++i) EXPECT_NEAR(double(ons[i]->frame - ons[i - 1]->frame), 7920, 1);
 }
 
 // One cycle after another, each called 50 µs after its start unless moved.

@@ -4,7 +4,8 @@
 # Tonebell:Tonebell within moments, and a recorder connected to it gets
 # every note of the next Lecture; meanwhile the bell sounds on PulseAudio.
 # A server stopped for 30 s in the middle of a tune (SIGSTOP) holds back
-# no burst when it resumes, but for the notes of the last second. The
+# no burst when it resumes: no two note-ons come closer than 160 ms in its
+# frames, which run on across the stall as if there had been none. The
 # bounds only tell a hang; the times are printed.
 set -eu
 tonebell=$1
@@ -82,17 +83,13 @@ kill -CONT "$jack_pid"
 wait_for tune_over
 xdotool key Escape
 stop_recorder "$recorder_pid" || true
-# The note-ons' spacing in ms by their frames; the pairs under 160 ms:
-# the last second's notes come together at the resume, six or seven, each
-# closer to the one before, and so does the next note to them.
-close=$(awk '/^# rate/ { rate = $3; next }
-  $2 == "90" { if (seen) { ms = ($1 - last) * 1000 / rate; if (ms < 160) n++ } last = $1; seen = 1 }
-  END { print n + 0 }' "$work/stalled.txt")
-ons=$(grep -c ' 90 ' "$work/stalled.txt" || true)
-echo "  the note-ons' gaps in ms: $(awk '/^# rate/ { rate = $3; next }
-  $2 == "90" { if (seen) printf "%.0f ", ($1 - last) * 1000 / rate; last = $1; seen = 1 }' "$work/stalled.txt")"
-check "after the stall, at most 8 note-ons came closer than 160 ms to the one before ($close of $ons)" \
-  '[ "$ons" -gt 40 ] && [ "$close" -le 8 ]'
+# The note-ons' gaps in ms by their frames.
+note_times "$work/stalled.txt" >"$work/notes.txt"
+ons=$(wc -l <"$work/notes.txt")
+close=$(awk 'NR > 1 && $2 < 160 { n++ } END { print n + 0 }' "$work/notes.txt")
+echo "  the note-ons' gaps in ms: $(awk '{ printf "%.0f ", $2 }' "$work/notes.txt")"
+check "after the stall, no two note-ons came closer than 160 ms ($close of $ons)" \
+  '[ "$ons" -gt 40 ] && [ "$close" = 0 ]'
 
 quit_quietly
 finish

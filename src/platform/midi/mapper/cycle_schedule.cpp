@@ -45,14 +45,35 @@ CyclePlan planCycle(const CycleTimes& times, CycleSpan span, const CycleLimits& 
   }
   if (times.frames == 0) return plan;
   const auto [start, length] = span;
-  NoteEnds& sounding = plan.memory.sounding;
+  CycleMemory& kept = plan.memory;
+  NoteEnds& sounding = kept.sounding;
+  if (kept.any && start - kept.end > std::int64_t(limits.stallMicros)) kept.afterStall = true;
+  kept.any = true;
+  kept.end = start + length;
+
+  auto isNoteOn = [](const MidiEvent& event) {
+    return noteChangeOf(event.bytes, event.count).kind == NoteChange::Kind::On;
+  };
+  // The latest note-on held back, among the events of this cycle.
+  std::size_t latestHeldBack = events.size();
+  for (std::size_t i = 0; i < events.size() && std::int64_t(events[i].dueMicros) - start < length; ++i)
+    if (std::int64_t(events[i].dueMicros) < start && isNoteOn(events[i])) latestHeldBack = i;
+  const auto spacingFrames = std::uint32_t(limits.spacingMicros * times.sampleRate / 1000000);
 
   std::uint32_t lastOffset = 0;
   // Late events go first in the cycle.
+  auto offsetOf = [&](std::int64_t moment) {
+    return std::max(lastOffset, std::uint32_t(std::max<std::int64_t>(moment - start, 0) * times.frames / length));
+  };
   auto add = [&](CycleAction action, std::int64_t moment, NoteKey note) {
-    const auto offset = std::uint32_t(std::max<std::int64_t>(moment - start, 0) * times.frames / length);
-    lastOffset = std::max(lastOffset, offset);
+    lastOffset = offsetOf(moment);
     steps[plan.steps++] = {action, lastOffset, note};
+  };
+  // After a stall, a note-on that would break the beat.
+  auto crowds = [&](std::int64_t due) {
+    const bool tooLate = due < start && start - due > kNoteMicros - std::int64_t(limits.spacingMicros);
+    const bool tooClose = kept.struckAny && times.startFrame + offsetOf(due) - kept.struckFrame < spacingFrames;
+    return kept.afterStall && (tooLate || tooClose);
   };
   auto drop = [&] { steps[plan.steps++] = {CycleAction::Drop, 0, {}}; };
   // The notes that must end before until, while there is room.
@@ -70,13 +91,20 @@ CyclePlan planCycle(const CycleTimes& times, CycleSpan span, const CycleLimits& 
     if (due - start >= length) break;
     if (!endNotes(due) || plan.steps == steps.size()) return plan;
     const NoteChange change = noteChangeOf(event.bytes, event.count);
-    if (change.kind == NoteChange::Kind::On && due - start < -std::int64_t(limits.staleMicros)) {
+    const bool on = change.kind == NoteChange::Kind::On;
+    if (on && (due - start < -std::int64_t(limits.staleMicros) || (due < start && plan.taken != latestHeldBack) ||
+               crowds(due))) {
       drop();
     } else if (change.kind == NoteChange::Kind::Off && !sounding.released(change.note)) {
       drop();
     } else {
       add(CycleAction::Write, due, {});
-      if (change.kind == NoteChange::Kind::On) sounding.struck(change.note, std::max(due, start));
+      if (on) {
+        sounding.struck(change.note, std::max(due, start));
+        kept.afterStall = false;
+        kept.struckAny = true;
+        kept.struckFrame = times.startFrame + lastOffset;
+      }
     }
   }
   endNotes(start + length);

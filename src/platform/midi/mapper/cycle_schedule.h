@@ -51,6 +51,18 @@ struct CycleLimits {
   std::uint64_t stalledCallMicros = 100000;
   std::uint64_t lateCallMicros = 5000;
   std::uint64_t earlyCallMicros = 500;
+  // Of the note-ons held back (due before their cycle), only the latest
+  // may sound; the rest are dropped, their note-offs kept. After a stall
+  // (a cycle that starts more than stallMicros after the one before
+  // ended), and until a note-on sounds again, a note-on sounds only where
+  // it keeps the tune's beat: spacingMicros or more of the server's
+  // frames after the one before, since a server's frames run on across a
+  // stall as if there had been none, and so does the sound of a
+  // synthesizer behind it; and if held back, by no more than its note's
+  // 165 ms leave over that, so that the note after it keeps the spacing
+  // too.
+  std::uint64_t stallMicros = 100000;
+  std::uint64_t spacingMicros = 160000;
 };
 
 // Whether the server's cycle times are believed: the process thread's,
@@ -78,6 +90,11 @@ struct ServedCycle {
 // thread's, from one cycle to the next.
 struct CycleMemory {
   NoteEnds sounding;  // the notes written, each with the moment it must end by
+  bool any = false;             // a cycle was planned
+  std::int64_t end = 0;         // where the last one ended
+  bool afterStall = false;      // since a stall, until a note-on is written
+  bool struckAny = false;       // a note-on was written
+  std::uint32_t struckFrame = 0;  // the frame of the last
 };
 
 // Write and Drop take the next event in order; End writes a note-off of

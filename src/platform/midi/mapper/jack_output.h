@@ -80,7 +80,9 @@ class JackOutput {
   void drain(std::chrono::milliseconds bound);
 
  private:
-  static constexpr std::size_t cycleBatch = 256;
+  // Each cycle looks at every event queued: which held-back note-on is
+  // the latest depends on all of them.
+  static constexpr std::size_t queueSize = 4096;
 
   static int process(jack_nframes_t frames, void* self);
   static int bufferSizeChanged(jack_nframes_t frames, void* self);
@@ -104,14 +106,14 @@ class JackOutput {
   jack_port_t* midiPort_ = nullptr;
   jack_port_t* audioPorts_[2] = {nullptr, nullptr};
   std::uint32_t sampleRate_ = 48000;
-  EventRing<MidiEvent, 4096> queue_;
+  EventRing<MidiEvent, queueSize> queue_;
   // The process thread's.
   CycleLimits limits_;
   ServedCycle served_;
   ServerClock serverClock_;
   CycleMemory memory_;
-  std::array<MidiEvent, cycleBatch> peeked_{};
-  std::array<CycleStep, cycleBatch + NoteEnds::capacity> steps_{};
+  std::array<MidiEvent, queueSize> peeked_{};
+  std::array<CycleStep, queueSize + NoteEnds::capacity> steps_{};
 
   std::atomic<Synth*> synth_{nullptr};  // kept across closes, for the next open
   std::atomic<bool> audible_{false};     // the audio ports are there to render into

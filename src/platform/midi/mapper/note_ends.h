@@ -14,7 +14,8 @@
 
 namespace platform {
 
-inline constexpr std::int64_t kLongestNoteMicros = 165'000 + 100'000;
+inline constexpr std::int64_t kNoteMicros = 165'000;
+inline constexpr std::int64_t kLongestNoteMicros = kNoteMicros + 100'000;
 
 struct NoteKey {
   std::uint8_t channel = 0;
