@@ -14,10 +14,16 @@
 #                              until the recording FILE has N note-ons (10 s at most)
 #   signal_during_note SIGNAL DEST FILE   play_into, then SIGNAL: checks status 0 and
 #                              that the last messages are the note-off and All Notes Off
+#   stopped_lecture PID SECONDS FILE   a Lecture with the process PID stopped
+#                              (SIGSTOP) for SECONDS 2 s into it; then Fin, and the notes of
+#                              the recording FILE (recorder_pid's) in $work/notes.txt
+#                              (note_times), their gaps and lengths printed; sets
+#                              after_gap and after_length, those of the note after the
+#                              longest gap, the one after the resume, and longest, the
+#                              longest note's length
 #   frozen_x_lecture FILE      in the program started in a folder of 250 notes, a Lecture
-#                              with Xvfb stopped for 20 s 2 s into it; then Fin, and the
-#                              recording FILE (recorder_pid's) checked: the program was
-#                              held up, no note lasted over 265 ms, the note after the
+#                              with Xvfb stopped for 20 s 2 s into it, checked: the program
+#                              was held up, no note lasted over 265 ms, the note after the
 #                              resume 165 ms +- 1, none lost
 #   note_times FILE            a recording's note-ons, one a line, "KEY GAP LENGTH": in ms
 #                              by its frames (or by the microseconds of a recording
@@ -124,27 +130,34 @@ note_times() {
     }' "$1"
 }
 
-frozen_x_lecture() {
-  step "the X server stopped for 20 s during a tune"
+stopped_lecture() {
   xdotool key alt+g
   sleep 0.3
   xdotool key l
   sleep 2
-  kill -STOP "$xvfb_pid"
-  sleep 20
-  kill -CONT "$xvfb_pid"
+  kill -STOP "$1"
+  sleep "$2"
+  kill -CONT "$1"
   wait_for tune_over
   xdotool key Escape
   quit_quietly
   stop_recorder "$recorder_pid" || true
-  note_times "$1" >"$work/notes.txt"
+  note_times "$3" >"$work/notes.txt"
   echo "  the note-ons' gaps in ms: $(awk '{ printf "%.0f ", $2 }' "$work/notes.txt")"
   echo "  their lengths in ms: $(awk '{ printf "%.1f ", $3 }' "$work/notes.txt")"
   # The note after the resume is the one after the longest gap.
-  _fx_after=$(sort -k2,2n "$work/notes.txt" | tail -n 1)
-  _fx_gap=$(echo "$_fx_after" | cut -d' ' -f2)
-  _fx_length=$(echo "$_fx_after" | cut -d' ' -f3)
-  _fx_longest=$(sort -k3,3n "$work/notes.txt" | tail -n 1 | cut -d' ' -f3)
+  _sl_after=$(sort -k2,2n "$work/notes.txt" | tail -n 1)
+  after_gap=$(echo "$_sl_after" | cut -d' ' -f2)
+  after_length=$(echo "$_sl_after" | cut -d' ' -f3)
+  longest=$(sort -k3,3n "$work/notes.txt" | tail -n 1 | cut -d' ' -f3)
+}
+
+frozen_x_lecture() {
+  step "the X server stopped for 20 s during a tune"
+  stopped_lecture "$xvfb_pid" 20 "$1"
+  _fx_gap=$after_gap
+  _fx_length=$after_length
+  _fx_longest=$longest
   check "the frozen server held the program up between two notes: a gap of $_fx_gap ms" \
     'awk -v gap="$_fx_gap" "BEGIN { exit !(gap > 1000) }"'
   check "every note ended, none later than 265 ms after its note-on (the longest: $_fx_longest ms)" \

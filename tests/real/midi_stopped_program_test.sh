@@ -19,25 +19,9 @@ start_program
 unset TONEBELL_OUTPUT
 
 step "the program stopped for 5 s during a tune"
-xdotool key alt+g
-sleep 0.3
-xdotool key l
-sleep 2
-kill -STOP "$program"
-sleep 5
-kill -CONT "$program"
-wait_for tune_over
-xdotool key Escape
-quit_quietly
-stop_recorder "$recorder_pid" || true
-
-# The note after the stop is the one after the longest gap.
-note_times "$work/recorded.txt" >"$work/notes.txt"
-echo "  the note-ons' gaps in ms: $(awk '{ printf "%.0f ", $2 }' "$work/notes.txt")"
-echo "  their lengths in ms: $(awk '{ printf "%.1f ", $3 }' "$work/notes.txt")"
-after=$(sort -k2,2n "$work/notes.txt" | tail -n 1)
-gap=$(echo "$after" | cut -d' ' -f2)
-length=$(echo "$after" | cut -d' ' -f3)
+stopped_lecture "$program" 5 "$work/recorded.txt"
+gap=$after_gap
+length=$after_length
 check "the program was stopped between two notes: a gap of $gap ms" \
   'awk -v gap="$gap" "BEGIN { exit !(gap > 4000) }"'
 check "the note after the stop lasts 165 ms +- 1 ($length ms)" \
