@@ -34,9 +34,9 @@ target_link_libraries(midi_sounding_notes_test PRIVATE tonebell_midi_mapper GTes
 gtest_discover_tests(midi_sounding_notes_test DISCOVERY_TIMEOUT 30 NO_PRETTY_VALUES PROPERTIES LABELS tsan)
 
 # The mapper's pure parts: the schedule of a cycle, the hand-over ring and
-# what the outputs' starts say; and the worker that ends the synthesizer's
-# held notes.
-foreach(name cycle_schedule_test event_ring_test output_starts_test note_end_worker_test)
+# what the outputs' starts say; the worker that ends the synthesizer's held
+# notes, and how long a note sounds before one is ended.
+foreach(name cycle_schedule_test event_ring_test output_starts_test note_end_worker_test note_length_test)
   add_executable(${name} ${midi_dir}/${name}.cpp)
   target_link_libraries(${name} PRIVATE tonebell_midi_mapper GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 NO_PRETTY_VALUES PROPERTIES LABELS tsan)

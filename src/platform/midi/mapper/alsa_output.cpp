@@ -167,7 +167,7 @@ void AlsaOutput::send(const std::uint8_t* bytes, std::size_t count, std::uint64_
   schedule(event, lastDue_);
   if (change.kind == NoteChange::Kind::On) {
     sounding_.struck(change.note, lastDue_);
-    scheduleEnd(change.note, lastDue_ + kLongestNoteMicros);
+    scheduleEnd(change.note, lastDue_ + sounding_.longestMicros());
   }
 }
 

@@ -26,6 +26,10 @@ namespace platform {
 // thread. From then on an end hook closes the outputs.
 void useMidiMapper(const OutputChoice& choice = {});
 
+// How long the program's notes last when not 165 ms, before useMidiMapper:
+// an output ends a note itself only when its note-off is 100 ms later.
+void setMidiNoteLength(std::chrono::milliseconds length);
+
 // For a named destination (alsa:..., jack:...): waits for it to be found
 // and connected, within the bound with the process's end that follows when
 // the server does not answer; one line saying why not, or nothing. An end

@@ -1,7 +1,7 @@
 #pragma once
 // For an output that sounds each message at once (the built-in
 // synthesizer): a worker thread that ends a note whose note-off is held up
-// on the program's thread, kLongestNoteMicros after its note-on
+// on the program's thread, longestNoteMicros() after its note-on
 // (note_ends.h), and drops the note-off that comes after it. Moments are
 // the platform clock's running time. The program's thread and the worker
 // meet under a lock held only while a message is handed over.

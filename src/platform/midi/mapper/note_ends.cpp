@@ -1,6 +1,24 @@
 #include "platform/midi/mapper/note_ends.h"
 
+#include <atomic>
+
+#include "platform/midi/mapper/midi_mapper.h"
+
 namespace platform {
+namespace {
+
+// Set before the mapper makes its outputs, and read as each is made, on
+// threads started after the set, which orders it for them: relaxed is
+// enough; atomic only so that no order of calls is a data race.
+std::atomic<std::int64_t> noteMicros{kNoteMicros};
+
+}  // namespace
+
+void setMidiNoteLength(std::chrono::milliseconds length) {
+  noteMicros.store(std::chrono::microseconds(length).count(), std::memory_order_relaxed);
+}
+
+std::int64_t longestNoteMicros() { return noteMicros.load(std::memory_order_relaxed) + kHeldUpMicros; }
 
 NoteChange noteChangeOf(const std::uint8_t* bytes, std::size_t count) {
   if (count < 3) return {};
@@ -33,7 +51,7 @@ void NoteEnds::struck(NoteKey note, std::int64_t at) {
     if (!slot && !entry.used) slot = &entry;
   for (Entry& entry : entries_)
     if (!slot && entry.ended) slot = &entry;
-  if (slot) *slot = {true, false, note, at + kLongestNoteMicros};
+  if (slot) *slot = {true, false, note, at + longest_};
 }
 
 bool NoteEnds::released(NoteKey note) {

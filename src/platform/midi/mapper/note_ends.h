@@ -1,11 +1,12 @@
 #pragma once
 // The notes an output has struck and not yet ended, each with the moment
-// it must end by. The program's notes last 165 ms: one whose note-off has
-// not come 100 ms after that is held up on the program's thread (a flush
-// that a frozen X server blocks, a stopped process), and the output ends
-// it itself, on a thread of its own; the note-off that comes after it is
-// dropped. While nothing is held up, nothing here changes what is sent.
-// Moments are microseconds on the output's own clock.
+// it must end by. The program's notes last 165 ms, or the length the user
+// chose (setMidiNoteLength): one whose note-off has not come 100 ms after
+// that is held up on the program's thread (a flush that a frozen X server
+// blocks, a stopped process), and the output ends it itself, on a thread
+// of its own; the note-off that comes after it is dropped. While nothing
+// is held up, nothing here changes what is sent. Moments are microseconds
+// on the output's own clock.
 
 #include <array>
 #include <cstddef>
@@ -15,7 +16,11 @@
 namespace platform {
 
 inline constexpr std::int64_t kNoteMicros = 165'000;
-inline constexpr std::int64_t kLongestNoteMicros = kNoteMicros + 100'000;
+inline constexpr std::int64_t kHeldUpMicros = 100'000;
+inline constexpr std::int64_t kLongestNoteMicros = kNoteMicros + kHeldUpMicros;
+
+// The note's length that setMidiNoteLength set, and 100 ms more.
+std::int64_t longestNoteMicros();
 
 struct NoteKey {
   std::uint8_t channel = 0;
@@ -37,7 +42,7 @@ class NoteEnds {
   // are kept is left to its own note-off.
   static constexpr std::size_t capacity = 16;
 
-  // A note-on sounding from at: it ends by at + kLongestNoteMicros.
+  // A note-on sounding from at: it ends by at + longestMicros().
   void struck(NoteKey note, std::int64_t at);
   // A note-off: false when the note was ended here and this one comes
   // after, to be dropped. The note is forgotten either way.
@@ -47,6 +52,8 @@ class NoteEnds {
   std::optional<NoteKey> endBefore(std::int64_t until);
   // When the sounding note that must end first does, if one sounds.
   std::optional<std::int64_t> nextEnd() const;
+  // The longest a note sounds here, as set when this was made.
+  std::int64_t longestMicros() const { return longest_; }
 
  private:
   struct Entry {
@@ -59,6 +66,7 @@ class NoteEnds {
   std::size_t firstToEnd() const;  // capacity: none sounds
 
   std::array<Entry, capacity> entries_{};
+  std::int64_t longest_ = longestNoteMicros();
 };
 
 }  // namespace platform
