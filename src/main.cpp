@@ -22,6 +22,7 @@
 #include "platform/process_limits.h"
 #include "platform/thread_slice.h"
 #include "platform/win/desktop.h"
+#include "player/note_player.h"
 #include "render/quoted.h"
 #include "render/render.h"
 
@@ -60,9 +61,17 @@ void checkDestination(std::chrono::milliseconds bound) {
   if (const auto error = platform::midiDestinationError(bound)) platform::exitProcess(usageError(escaped(*error)));
 }
 
-int listOutputs(const platform::OutputChoice& output) {
+// After the destinations, what the notes are played with, when the user
+// chose it: the list itself stays one destination a line.
+void tellNotes(const CommandLine::Options& options) {
+  if (options.notesChosen) std::printf("\nThe notes: %s\n", options.notes.text().c_str());
+}
+
+int listOutputs(const CommandLine::Options& options) {
+  const platform::OutputChoice& output = options.output;
   if (output.kind != Kind::Alsa && output.kind != Kind::Jack) {
     platform::listMidiOutputs(stdout, listAnswer);
+    tellNotes(options);
     return 0;
   }
   // As a start would: the named destination is looked for first, within
@@ -73,18 +82,21 @@ int listOutputs(const platform::OutputChoice& output) {
   if (platform::takeEndSignal()) platform::exitProcess(0);
   const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   platform::listMidiOutputs(stdout, std::max(listAnswer - spent, std::chrono::milliseconds{0}));
+  tellNotes(options);
   platform::exitProcess(0);
 }
 
 int render(const CommandLine::Options& options) {
   const auto format = options.renderFormat == CommandLine::RenderFormat::Wav ? Render::Format::Wav : Render::Format::Midi;
-  return Render::run(format, options.renderPath, options.cardPath);
+  Render::Settings settings;
+  settings.notes = options.notes;
+  return Render::run(format, options.renderPath, options.cardPath, settings);
 }
 
 int run(int argc, char** argv) {
   openStandardDescriptors();
-  const CommandLine::Options options =
-      CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), std::getenv("TONEBELL_OUTPUT"));
+  const CommandLine::Options options = CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc),
+                                                          [](const char* name) { return std::getenv(name); });
   // Before any worker or port that a server, a patchbay or a session
   // manager can see exists: from here on the end signals wait to be taken,
   // and every end is the orderly one. A render keeps them as they are: it
@@ -94,7 +106,7 @@ int run(int argc, char** argv) {
   switch (options.action) {
     case CommandLine::Action::Help: std::fputs(CommandLine::usage(), stdout); return 0;
     case CommandLine::Action::Version: std::fputs(CommandLine::version(), stdout); return 0;
-    case CommandLine::Action::ListOutputs: return listOutputs(options.output);
+    case CommandLine::Action::ListOutputs: return listOutputs(options);
     case CommandLine::Action::Render: return render(options);
     case CommandLine::Action::Error: return usageError(options.error);
     case CommandLine::Action::Run: break;
@@ -108,8 +120,10 @@ int run(int argc, char** argv) {
   }
   // This thread times the notes; the workers the mapper starts do not.
   platform::askShortSlices();
+  NotePlayer::useSettings(options.notes);
   // The outputs open while the window does; a destination the user named
   // must be there before it opens.
+  platform::setMidiNoteLength(std::chrono::milliseconds(options.notes.noteMillis));
   platform::useMidiMapper(options.output);
   // From here on an end goes through exitProcess, which closes the outputs.
   checkDestination(serverAnswer);

@@ -1,7 +1,10 @@
 #include "command_line/command_line.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <charconv>
+#include <optional>
 #include <string_view>
 
 #include "command_line/long_option_match.h"
@@ -12,10 +15,14 @@ namespace {
 
 struct Option;
 
+// The options that choose the notes, each also read from a variable.
+enum NoteChoice { Program, Channel, NoteLength, Transpose, NoteChoices };
+
 struct State {
   Options options;
   bool outputGiven = false;
   bool cardGiven = false;
+  std::array<bool, NoteChoices> noteGiven{};
   std::vector<const Option*> actions;  // the actions asked for, each once, in order
   std::vector<std::string> operands;
 };
@@ -30,6 +37,64 @@ void chooseOutput(State& state, const std::string& value, const std::string& fro
   if (!choice) return fail(state, from + ": not a destination: " + quoted(value));
   state.options.output = *choice;
   state.outputGiven = true;
+}
+
+// A whole number in decimal, a sign allowed, nothing around it; nothing
+// when out of [lowest, highest].
+std::optional<int> numberIn(const std::string& text, int lowest, int highest) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  if (last - first > 1 && *first == '+' && first[1] != '-') ++first;
+  long long value = 0;
+  const auto [end, error] = std::from_chars(first, last, value);
+  if (first == last || error != std::errc() || end != last || value < lowest || value > highest) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+struct NoteOption {
+  const char* variable;
+  const char* wanted;  // what a value must be, for the error
+  bool (*set)(NoteSettings& notes, const std::string& value);
+};
+
+const NoteOption noteOptions[NoteChoices] = {
+    {"TONEBELL_PROGRAM", "a program from 1 to 128, or none",
+     [](NoteSettings& notes, const std::string& value) {
+       if (value == "none") {
+         notes.program.reset();
+         return true;
+       }
+       const auto program = numberIn(value, 1, 128);
+       if (program) notes.program = std::uint8_t(*program - 1);
+       return program.has_value();
+     }},
+    {"TONEBELL_CHANNEL", "a channel from 1 to 16",
+     [](NoteSettings& notes, const std::string& value) {
+       const auto channel = numberIn(value, 1, 16);
+       if (channel) notes.channel = std::uint8_t(*channel - 1);
+       return channel.has_value();
+     }},
+    {"TONEBELL_NOTE_LENGTH", "a length from 20 to 2000 ms",
+     [](NoteSettings& notes, const std::string& value) {
+       const auto millis =
+           numberIn(value, int(NoteSettings::kShortestNoteMillis), int(NoteSettings::kLongestNoteMillis));
+       if (millis) notes.noteMillis = std::uint32_t(*millis);
+       return millis.has_value();
+     }},
+    {"TONEBELL_TRANSPOSE", "a number of semitones from -127 to 127",
+     [](NoteSettings& notes, const std::string& value) {
+       const auto semitones = numberIn(value, -NoteSettings::kWidestTranspose, NoteSettings::kWidestTranspose);
+       if (semitones) notes.transpose = *semitones;
+       return semitones.has_value();
+     }},
+};
+
+void chooseNotes(State& state, NoteChoice choice, const std::string& value, const std::string& from) {
+  const NoteOption& option = noteOptions[choice];
+  if (!option.set(state.options.notes, value))
+    return fail(state, from + ": not " + option.wanted + ": " + quoted(value));
+  state.noteGiven[choice] = true;
+  state.options.notesChosen = true;
 }
 
 bool endsWith(const std::string& name, const std::string& ending) {
@@ -77,6 +142,14 @@ const Option options[] = {
     {"--list-outputs", nullptr, nullptr, Action::ListOutputs, nothingElse},
     {"--render", nullptr, "FILE", Action::Render, chooseRender},
     {"--card", nullptr, "PATH", Action::Run, chooseCard},
+    {"--program", nullptr, "N", Action::Run,
+     [](State& s, const std::string& v) { chooseNotes(s, Program, v, "--program"); }},
+    {"--channel", nullptr, "N", Action::Run,
+     [](State& s, const std::string& v) { chooseNotes(s, Channel, v, "--channel"); }},
+    {"--note-length", nullptr, "MS", Action::Run,
+     [](State& s, const std::string& v) { chooseNotes(s, NoteLength, v, "--note-length"); }},
+    {"--transpose", nullptr, "N", Action::Run,
+     [](State& s, const std::string& v) { chooseNotes(s, Transpose, v, "--transpose"); }},
 };
 
 // The long names without their "--", for the matching.
@@ -112,8 +185,9 @@ const Option* findOption(State& state, const std::string& argument) {
 }
 
 // What cannot be told before every option is read: two actions, an
-// argument the program does not take, a card file without a render.
-void settle(State& state, const char* outputVariable) {
+// argument the program does not take, a card file without a render; then
+// the variables of the options not given.
+void settle(State& state, const Variables& variables) {
   if (state.actions.size() > 1)
     return fail(state, std::string(state.actions[0]->name) + " and " + state.actions[1]->name +
                            " do not go together: one action at a time");
@@ -128,8 +202,14 @@ void settle(State& state, const char* outputVariable) {
   // A window plays tonebell.txt of the folder it starts in, read anew at
   // each Lecture; another file is for rendering only.
   if (state.cardGiven && action != Action::Render) return fail(state, "--card goes with --render");
-  if (!state.outputGiven && outputVariable && action != Action::Render)
-    chooseOutput(state, outputVariable, "TONEBELL_OUTPUT");
+  if (!state.outputGiven && action != Action::Render)
+    if (const char* value = variables("TONEBELL_OUTPUT")) chooseOutput(state, value, "TONEBELL_OUTPUT");
+  // A render plays the notes as the window would.
+  for (int choice = 0; choice < NoteChoices && state.options.action != Action::Error; ++choice) {
+    const char* name = noteOptions[choice].variable;
+    if (const char* value = variables(name); value && !state.noteGiven[choice])
+      chooseNotes(state, NoteChoice(choice), value, name);
+  }
 }
 
 }  // namespace
@@ -137,7 +217,7 @@ void settle(State& state, const char* outputVariable) {
 // As getopt_long reads them: in order, options and arguments mixed; the
 // first error, --help or --version ends the reading; "--" ends the options.
 // A repeated option's last value counts.
-Options parse(const std::vector<std::string>& arguments, const char* outputVariable) {
+Options parse(const std::vector<std::string>& arguments, const Variables& variables) {
   State state;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -174,8 +254,14 @@ Options parse(const std::vector<std::string>& arguments, const char* outputVaria
     const bool newAction = std::find(state.actions.begin(), state.actions.end(), found) == state.actions.end();
     if (found->action != Action::Run && newAction) state.actions.push_back(found);
   }
-  settle(state, outputVariable);
+  settle(state, variables);
   return state.options;
+}
+
+Options parse(const std::vector<std::string>& arguments, const char* outputVariable) {
+  return parse(arguments, [outputVariable](const char* name) {
+    return std::string_view(name) == "TONEBELL_OUTPUT" ? outputVariable : nullptr;
+  });
 }
 
 const char* usage() {
@@ -195,7 +281,23 @@ const char* usage() {
          "      --list-outputs   print the destinations found, * before auto's, and exit\n"
          "      --render=FILE    write the tune to FILE, with no window: a MIDI file\n"
          "                       (FILE.mid) or a WAV of the built-in synthesizer (FILE.wav)\n"
-         "      --card=PATH      with --render: the card file to read, not tonebell.txt\n";
+         "      --card=PATH      with --render: the card file to read, not tonebell.txt\n"
+         "\n"
+         "The notes, in the window and with --render alike; each option is also a\n"
+         "variable (TONEBELL_PROGRAM, TONEBELL_CHANNEL, TONEBELL_NOTE_LENGTH,\n"
+         "TONEBELL_TRANSPOSE):\n"
+         "      --program=N      the instrument, 1 to 128 as synthesizers number them\n"
+         "                       (15, tubular bells, by default), or none: no program\n"
+         "                       change, the destination keeps its own\n"
+         "      --channel=N      the MIDI channel, 1 to 16 (1)\n"
+         "      --note-length=MS how long each note lasts, 20 to 2000 ms (165)\n"
+         "      --transpose=N    semitones up or down, -127 to 127 (0); a note taken\n"
+         "                       past 0 or 127 comes back by octaves\n"
+         "\n"
+         "Examples:\n"
+         "  tonebell --program=1 --channel=2     a piano, beside a part on channel 1\n"
+         "  tonebell --note-length=100 --transpose=-24    faster, two octaves down\n"
+         "  tonebell --render=tune.mid --card=song.txt --program=1   a piano, to a file\n";
 }
 
 const char* version() { return "tonebell " TONEBELL_VERSION "\n"; }

@@ -3,10 +3,12 @@
 // options choose what the platform under it does, or print and exit, or
 // write the tune to a file instead of opening the window.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/midi/output_choice.h"
+#include "player/note_settings.h"
 
 namespace CommandLine {
 
@@ -24,14 +26,23 @@ enum class RenderFormat { Midi, Wav };  // by the name's ending: .mid or .midi, 
 struct Options {
   Action action = Action::Run;
   platform::OutputChoice output;  // --output, else TONEBELL_OUTPUT, else auto
+  // --program, --channel, --note-length, --transpose, else TONEBELL_PROGRAM,
+  // TONEBELL_CHANNEL, TONEBELL_NOTE_LENGTH, TONEBELL_TRANSPOSE, else the bells.
+  NoteSettings notes;
+  bool notesChosen = false;  // by any of them
   std::string renderPath;
   RenderFormat renderFormat = RenderFormat::Midi;
   std::string cardPath = "tonebell.txt";
   std::string error;  // one line, for Action::Error, its values escaped
 };
 
-// The arguments without the program's name; outputVariable is the value of
-// TONEBELL_OUTPUT, or nullptr when it is not set.
+// The value of an environment variable, or nullptr when it is not set.
+using Variables = std::function<const char*(const char* name)>;
+
+// The arguments without the program's name.
+Options parse(const std::vector<std::string>& arguments, const Variables& variables);
+// The same where TONEBELL_OUTPUT alone may be set: outputVariable, or
+// nullptr when it is not.
 Options parse(const std::vector<std::string>& arguments, const char* outputVariable = nullptr);
 const char* usage();
 const char* version();

@@ -12,11 +12,15 @@ namespace {
 constexpr int kRowWidth = 31;
 constexpr std::int16_t kStopKey = 27;
 
+NoteSettings chosen;
+
 }  // namespace
+
+void useSettings(const NoteSettings& settings) { chosen = settings; }
 
 void playLine(std::string_view line) {
   TextConsole::endLine();
-  MidiPort::send(NoteMessages::lineStart());
+  if (const auto programChange = NoteMessages::lineStart(chosen)) MidiPort::send(*programChange);
   const std::int32_t length = static_cast<std::int32_t>(line.size());
   std::int32_t rowCount = 0;
   for (std::int32_t position = 1; position <= length; ++position) {
@@ -27,9 +31,9 @@ void playLine(std::string_view line) {
       TextConsole::endLine();
       rowCount = 0;
     }
-    const NoteMessages::Note note = NoteMessages::noteOf(character);
+    const NoteMessages::Note note = NoteMessages::noteOf(character, chosen);
     MidiPort::send(note.on);
-    pauseTicks(NoteMessages::kNoteTicks);
+    pauseMillis(chosen.noteMillis);
     MidiPort::send(note.off);
     if (pollStopRequest()) position = length;
   }
@@ -45,8 +49,8 @@ bool pollStopRequest() {
   return keyStop || buttons != 0;
 }
 
-void pauseTicks(std::uint16_t count) {
-  const DWORD target = GetCurrentTime() + DWORD(count) * NoteMessages::kTickMillis;
+void pauseMillis(std::uint32_t millis) {
+  const DWORD target = GetCurrentTime() + DWORD(millis);
   for (;;) {
     MSG msg;
     PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);

@@ -1,11 +1,17 @@
 #pragma once
-// A line of text becomes a melody: every byte one note on channel 1,
-// 165 ms long, echoed on the console, with a stop poll after each note.
+// A line of text becomes a melody: every byte one note, echoed on the
+// console, with a stop poll after each note. The notes are tubular bells on
+// channel 1, 165 ms long, unless the user chose otherwise.
 
 #include <cstdint>
 #include <string_view>
 
+#include "player/note_settings.h"
+
 namespace NotePlayer {
+
+// The notes as the command line chose them; the defaults until then.
+void useSettings(const NoteSettings& settings);
 
 void playLine(std::string_view line);
 // One poll: the oldest key entry is taken; true when it is Esc or a mouse
@@ -15,7 +21,7 @@ bool pollStopRequest();
 // message to take, a pointer button, or the moment a take lets every
 // waiting message through.
 void waitForStopRequest();
-// Waits count ticks of 55 ms, asleep; a press of the break key ends it early.
-void pauseTicks(std::uint16_t count);
+// Waits a note's length, asleep; a press of the break key ends it early.
+void pauseMillis(std::uint32_t millis);
 
 }  // namespace NotePlayer

@@ -6,26 +6,27 @@ namespace {
 
 // The note player's sends follow one another without a wait, except the
 // note's own length between its strike and its release.
-bool writeLine(const std::string& line, std::uint64_t& millis, TuneWriter& writer) {
-  if (!writer.add(millis, NoteMessages::lineStart())) return false;
+bool writeLine(const std::string& line, const NoteSettings& settings, CardTimes& times, TuneWriter& writer) {
+  if (const auto programChange = NoteMessages::lineStart(settings))
+    if (!writer.add(times.millis, *programChange)) return false;
   for (const char character : line) {
-    const NoteMessages::Note note = NoteMessages::noteOf(character);
-    if (!writer.add(millis, note.on)) return false;
-    millis += NoteMessages::kNoteMillis;
-    if (!writer.add(millis, note.off)) return false;
+    const NoteMessages::Note note = NoteMessages::noteOf(character, settings);
+    if (!writer.add(times.millis, note.on)) return false;
+    times.millis += settings.noteMillis;
+    if (!writer.add(times.millis, note.off)) return false;
   }
   return true;
 }
 
 }  // namespace
 
-CardTimes timeCard(CardLineReader& reader, TuneWriter& writer) {
+CardTimes timeCard(CardLineReader& reader, TuneWriter& writer, const NoteSettings& settings) {
   CardTimes times;
   std::string line;
   while (!reader.atEnd()) {
     switch (reader.readLine(line)) {
       case CardLineReader::Result::Line:
-        if (!writeLine(line, times.millis, writer)) times.end = CardEnd::WriterFailed;
+        if (!writeLine(line, settings, times, writer)) times.end = CardEnd::WriterFailed;
         break;
       case CardLineReader::Result::MissingLineEnd:
         times.end = CardEnd::MissingLineEnd;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "player/card_line_reader.h"
+#include "player/note_settings.h"
 #include "render/tune_writer.h"
 
 enum class CardEnd {
@@ -22,4 +23,4 @@ struct CardTimes {
   std::string leftOut;
 };
 
-CardTimes timeCard(CardLineReader& reader, TuneWriter& writer);
+CardTimes timeCard(CardLineReader& reader, TuneWriter& writer, const NoteSettings& settings);

@@ -86,7 +86,7 @@ std::string leftOutText(const std::string& leftOut) {
 
 }  // namespace
 
-int run(Format format, const std::string& outputPath, const std::string& cardPath) {
+int run(Format format, const std::string& outputPath, const std::string& cardPath, const Settings& settings) {
   // A file size limit fails the write, as a full disk does, rather than
   // kill the program with the temporary left.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -111,7 +111,7 @@ int run(Format format, const std::string& outputPath, const std::string& cardPat
   }
 
   CardLineReader reader([&card](char* buffer, int size) { return card.read(buffer, size); });
-  const CardTimes times = timeCard(reader, *writer);
+  const CardTimes times = timeCard(reader, *writer, settings.notes);
   tellIfUtf8(reader, quoted(cardPath));
   switch (times.end) {
     case CardEnd::ReadFailed:

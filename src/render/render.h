@@ -4,9 +4,17 @@
 
 #include <string>
 
+#include "player/note_settings.h"
+
 namespace Render {
 
 enum class Format { Midi, Wav };
+
+// What the command line adds to a render; the defaults render the card as
+// Lecture plays it.
+struct Settings {
+  NoteSettings notes;
+};
 
 // The exit statuses besides 0.
 constexpr int kMissingCard = 1;
@@ -15,6 +23,6 @@ constexpr int kMissingLineEnd = 62;  // the lines before it are in the file
 constexpr int kCardUnreadable = 254;
 
 // A failure is one line on stderr; answers the exit status.
-int run(Format format, const std::string& outputPath, const std::string& cardPath);
+int run(Format format, const std::string& outputPath, const std::string& cardPath, const Settings& settings = {});
 
 }  // namespace Render

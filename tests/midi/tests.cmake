@@ -26,8 +26,10 @@ set_target_properties(jack_recorder midi_flood jack_server_cleanup PROPERTIES RU
 add_executable(card_messages ${midi_dir}/card_messages.cpp)
 target_link_libraries(card_messages PRIVATE tonebell_player)
 set_target_properties(card_messages PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/midi)
-# Three runs of twenty card files, each after an idle pause.
+# Three runs of twenty card files, each after an idle pause; one with the
+# musician's options.
 set_tests_properties(real.midi_card_files_test PROPERTIES TIMEOUT 600)
+set_tests_properties(real.midi_card_files_options_test PROPERTIES TIMEOUT 400)
 
 add_executable(midi_sounding_notes_test ${midi_dir}/midi_sounding_notes_test.cpp)
 target_link_libraries(midi_sounding_notes_test PRIVATE tonebell_midi_mapper GTest::gtest_main)

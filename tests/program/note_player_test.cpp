@@ -28,6 +28,7 @@ class NotePlayerTest : public ::testing::Test {
     MidiPort::open();
     start = fixture.screen().millis();
   }
+  ~NotePlayerTest() override { NotePlayer::useSettings({}); }
 
   std::vector<std::string> bytes() const { return testing_support::hexMessages(midi); }
 
@@ -69,6 +70,50 @@ TEST_F(NotePlayerTest, WorkedExample) {
   EXPECT_TRUE(inkAt(16, 16));
   EXPECT_EQ(TextConsole::printPosition().x, 24);
   EXPECT_EQ(TextConsole::printPosition().y, 16);
+}
+
+// The musician's choices change the messages and the pause, not the echo
+// nor the stop polls.
+TEST_F(NotePlayerTest, ChosenProgramChannelLengthAndKey) {
+  struct Case {
+    const char* name;
+    NoteSettings settings;
+    std::vector<std::string> bytes;
+    std::uint32_t noteMillis;
+  };
+  const Case cases[] = {
+      {"piano on the drums' channel, short and two octaves down",
+       {std::uint8_t(0), 9, 100, -24},
+       {"C9 00", "99 29 7F", "89 29 00", "99 4A 7F", "89 4A 00", "99 51 7F", "89 51 00"},
+       100},
+      {"no program change, the longest notes, a fifth up",
+       {std::nullopt, 15, 2000, 7},
+       {"9F 48 7F", "8F 48 00", "9F 69 7F", "8F 69 00", "9F 70 7F", "8F 70 00"},
+       2000},
+      {"the shortest notes", {std::uint8_t(127), 0, 20, 0},
+       {"C0 7F", "90 41 7F", "80 41 00", "90 62 7F", "80 62 00", "90 69 7F", "80 69 00"}, 20},
+  };
+  for (const Case& c : cases) {
+    const std::size_t first = midi.messages().size();
+    NotePlayer::useSettings(c.settings);
+    NotePlayer::playLine("Ab\xE9");
+    const std::vector<std::string> all = bytes();
+    EXPECT_EQ(std::vector<std::string>(all.begin() + long(first), all.end()), c.bytes) << c.name;
+    const auto& m = midi.messages();
+    for (std::size_t i = first; i + 1 < m.size(); ++i)
+      if ((m[i].bytes[0] & 0xF0) == 0x90) {
+        EXPECT_EQ(m[i + 1].time - m[i].time, c.noteMillis) << c.name << ", message " << i;
+      }
+  }
+  EXPECT_EQ(TextConsole::printPosition().x, 24) << "the echo shows the characters as ever";
+}
+
+TEST_F(NotePlayerTest, EscEndsAShortNotesLineTwoNotesLaterToo) {
+  NotePlayer::useSettings({std::uint8_t(14), 0, 50, 0});
+  // Note 2 sounds from 50 to 100 ms after the start.
+  fixture.screen().keyPress(start + 60, VK_ESCAPE, 27);
+  NotePlayer::playLine("abcdefgh");
+  EXPECT_EQ(notesPlayed(), (std::vector<int>{'a', 'b', 'c', 'd'}));
 }
 
 TEST_F(NotePlayerTest, CodesAboveOneTwentySevenFoldDown) {

@@ -8,8 +8,9 @@
 #                          (start_program), a Lecture of each card file in
 #                          turn after two seconds of idling; then Fin. The
 #                          messages that MESSAGES... FILE prints for each
-#                          file, and the close's All Notes Off, must be
-#                          what RECORDING holds (recorder_pid's), in order;
+#                          file, and the close's All Notes Off (on channel
+#                          1, or card_files_closing), must be what
+#                          RECORDING holds (recorder_pid's), in order;
 #                          they are gathered in EXPECTED. With
 #                          XRUN_HOLES=excused, messages missing where the
 #                          recording marks cycles the server skipped
@@ -82,8 +83,8 @@ card_files_run() {
   quit_by_menu
   check "$_cf_label: Fin ends the program with status 0 (status $status)" '[ "$status" = 0 ]'
   stop_recorder "$recorder_pid" || true
-  # The close's All Notes Off comes last.
-  echo "b0 7b 00" >>"$_cf_expected"
+  # The close's All Notes Off comes last, on the channel the notes took.
+  echo "${card_files_closing:-b0 7b 00}" >>"$_cf_expected"
   _cf_all="$_cf_label: all $(wc -l <"$_cf_expected") messages arrived, in order"
   if recorded "$_cf_recording" | cmp -s - "$_cf_expected"; then
     check "$_cf_all" true

@@ -36,10 +36,10 @@ std::vector<std::string> RenderFolder::names() const {
   return found;
 }
 
-RenderFolder::Outcome RenderFolder::render(Render::Format format, const std::string& output,
-                                           const std::string& card) const {
+RenderFolder::Outcome RenderFolder::render(Render::Format format, const std::string& output, const std::string& card,
+                                           const Render::Settings& settings) const {
   testing::internal::CaptureStderr();
-  const int status = Render::run(format, output, card);
+  const int status = Render::run(format, output, card, settings);
   return {status, testing::internal::GetCapturedStderr()};
 }
 

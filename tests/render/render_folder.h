@@ -28,7 +28,8 @@ class RenderFolder {
     int status;
     std::string stderrText;
   };
-  Outcome render(Render::Format format, const std::string& output, const std::string& card) const;
+  Outcome render(Render::Format format, const std::string& output, const std::string& card,
+                 const Render::Settings& settings = {}) const;
 
  private:
   std::filesystem::path path_;

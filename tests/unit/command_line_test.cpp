@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -267,6 +268,103 @@ TEST(CommandLine, RenderTakesTheFormatFromTheNameAndTheCardAsGiven) {
 TEST(CommandLine, CardAloneSaysItGoesWithRender) {
   EXPECT_NE(CommandLine::parse({"--card=song.txt"}).error.find("--render"), std::string::npos);
   EXPECT_NE(CommandLine::parse({"--render=song.txt"}).error.find(".mid or .wav"), std::string::npos);
+}
+
+// The notes' options, for the window and a render alike: each from its
+// option, else from its variable, else the bells as ever.
+TEST(CommandLine, TheNotesFromTheOptionElseTheVariableElseTheBells) {
+  using Variables = std::map<std::string, std::string>;
+  struct Case {
+    std::vector<std::string> arguments;
+    Variables variables;
+    NoteSettings notes;
+    bool chosen;
+  };
+  const std::uint8_t bells = 14;
+  const Case cases[] = {
+      {{}, {}, {bells, 0, 165, 0}, false},
+      {{"--render=a.mid"}, {}, {bells, 0, 165, 0}, false},
+      {{"--program=1", "--channel=10", "--note-length=100", "--transpose=-24"}, {}, {0, 9, 100, -24}, true},
+      {{"--render=a.mid", "--program=128", "--channel=16", "--note-length=2000", "--transpose=127"},
+       {},
+       {127, 15, 2000, 127},
+       true},
+      {{"--program=none", "--note-length=20", "--transpose=-127"}, {}, {std::nullopt, 0, 20, -127}, true},
+      {{"--program", "15", "--channel", "1", "--note-length", "165", "--transpose", "+0"}, {}, {bells, 0, 165, 0}, true},
+      {{"--prog=3", "--ch=2", "--note=50", "--tr=+12"}, {}, {2, 1, 50, 12}, true},
+      {{"--program=007"}, {}, {6, 0, 165, 0}, true},
+      {{"--program=1", "--program=none"}, {}, {std::nullopt, 0, 165, 0}, true},  // the last counts
+      // The variables, for what no option gives.
+      {{},
+       {{"TONEBELL_PROGRAM", "none"}, {"TONEBELL_CHANNEL", "10"}, {"TONEBELL_NOTE_LENGTH", "100"},
+        {"TONEBELL_TRANSPOSE", "-24"}},
+       {std::nullopt, 9, 100, -24},
+       true},
+      {{"--render=a.wav"}, {{"TONEBELL_CHANNEL", "3"}}, {bells, 2, 165, 0}, true},
+      {{"--list-outputs"}, {{"TONEBELL_PROGRAM", "1"}}, {0, 0, 165, 0}, true},
+      {{"--channel=4"}, {{"TONEBELL_CHANNEL", "not one"}, {"TONEBELL_TRANSPOSE", "5"}}, {bells, 3, 165, 5}, true},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& argument : c.arguments) shown += argument + " ";
+    const auto options = CommandLine::parse(c.arguments, [&c](const char* name) -> const char* {
+      const auto found = c.variables.find(name);
+      return found == c.variables.end() ? nullptr : found->second.c_str();
+    });
+    ASSERT_NE(options.action, Action::Error) << shown << options.error;
+    EXPECT_EQ(options.notes, c.notes) << shown << "gives " << options.notes.text();
+    EXPECT_EQ(options.notesChosen, c.chosen) << shown;
+  }
+}
+
+// A value out of its range ends the program before any window, as a wrong
+// destination does: one line that says what the value must be.
+TEST(CommandLine, ANoteValueOutOfItsRangeSaysTheRange) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* variable;  // its value: "bad"
+    const char* said;
+  };
+  const Case cases[] = {
+      {{"--program=0"}, nullptr, "--program: not a program from 1 to 128, or none: \"0\""},
+      {{"--program=129"}, nullptr, "--program: not a program from 1 to 128, or none: \"129\""},
+      {{"--program=None"}, nullptr, "not a program from 1 to 128, or none: \"None\""},
+      {{"--program="}, nullptr, "not a program from 1 to 128, or none: \"\""},
+      {{"--channel=0"}, nullptr, "--channel: not a channel from 1 to 16: \"0\""},
+      {{"--channel=17"}, nullptr, "--channel: not a channel from 1 to 16: \"17\""},
+      {{"--channel=1.5"}, nullptr, "not a channel from 1 to 16: \"1.5\""},
+      {{"--note-length=19"}, nullptr, "--note-length: not a length from 20 to 2000 ms: \"19\""},
+      {{"--note-length=2001"}, nullptr, "not a length from 20 to 2000 ms: \"2001\""},
+      {{"--note-length=100ms"}, nullptr, "not a length from 20 to 2000 ms: \"100ms\""},
+      {{"--note-length=99999999999999999999"}, nullptr, "not a length from 20 to 2000 ms"},
+      {{"--transpose=128"}, nullptr, "--transpose: not a number of semitones from -127 to 127: \"128\""},
+      {{"--transpose=-128"}, nullptr, "not a number of semitones from -127 to 127: \"-128\""},
+      {{"--transpose= 1"}, nullptr, "not a number of semitones from -127 to 127: \" 1\""},
+      {{"--transpose=+-1"}, nullptr, "not a number of semitones from -127 to 127"},
+      {{"--transpose"}, nullptr, "option '--transpose' needs a N"},
+      {{"--note-length=x", "--help"}, nullptr, "--note-length: not a length"},  // read before the help
+      {{}, "TONEBELL_PROGRAM", "TONEBELL_PROGRAM: not a program from 1 to 128, or none: \"bad\""},
+      {{"--render=a.mid"}, "TONEBELL_CHANNEL", "TONEBELL_CHANNEL: not a channel from 1 to 16: \"bad\""},
+      {{"--list-outputs"}, "TONEBELL_NOTE_LENGTH", "TONEBELL_NOTE_LENGTH: not a length from 20 to 2000 ms"},
+      {{}, "TONEBELL_TRANSPOSE", "TONEBELL_TRANSPOSE: not a number of semitones from -127 to 127"},
+      {{"--c=1"}, nullptr, "ambiguous option \"--c=1\"; possibilities: --card --channel"},
+  };
+  for (const Case& c : cases) {
+    const auto options = CommandLine::parse(c.arguments, [&c](const char* name) -> const char* {
+      return c.variable && std::string_view(name) == c.variable ? "bad" : nullptr;
+    });
+    const std::string shown = c.arguments.empty() ? c.variable : c.arguments[0];
+    EXPECT_EQ(options.action, Action::Error) << shown;
+    EXPECT_NE(options.error.find(c.said), std::string::npos) << shown << ": " << options.error;
+    EXPECT_EQ(options.error.find('\n'), std::string::npos) << "one line";
+  }
+  // --help and --version read no variable, and an option given reads none.
+  const auto help = CommandLine::parse({"--help"}, [](const char*) { return "bad"; });
+  EXPECT_EQ(help.action, Action::Help);
+  const auto given = CommandLine::parse({"--program=none", "--channel=1", "--note-length=20", "--transpose=0",
+                                         "--output=none"},
+                                        [](const char*) { return "bad"; });
+  EXPECT_EQ(given.action, Action::Run) << given.error;
 }
 
 }  // namespace
