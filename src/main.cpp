@@ -90,6 +90,11 @@ int render(const CommandLine::Options& options) {
   const auto format = options.renderFormat == CommandLine::RenderFormat::Wav ? Render::Format::Wav : Render::Format::Midi;
   Render::Settings settings;
   settings.notes = options.notes;
+  // Every tune is tonebell.txt, a name that tells nothing; one given is the tune's own.
+  settings.trackNamed = options.cardGiven;
+  // Said to the person at the terminal; a script that keeps stderr gets
+  // only the errors, as ever.
+  settings.summary = isatty(STDERR_FILENO) == 1;
   return Render::run(format, options.renderPath, options.cardPath, settings);
 }
 

@@ -21,7 +21,6 @@ enum NoteChoice { Program, Channel, NoteLength, Transpose, NoteChoices };
 struct State {
   Options options;
   bool outputGiven = false;
-  bool cardGiven = false;
   std::array<bool, NoteChoices> noteGiven{};
   std::vector<const Option*> actions;  // the actions asked for, each once, in order
   std::vector<std::string> operands;
@@ -119,7 +118,7 @@ void chooseRender(State& state, const std::string& path) {
 void chooseCard(State& state, const std::string& path) {
   if (path.empty()) return fail(state, "--card needs a file: --card=PATH");
   state.options.cardPath = path;
-  state.cardGiven = true;
+  state.options.cardGiven = true;
 }
 
 // One option: its long name, a short one or nullptr, the name of its value
@@ -201,7 +200,7 @@ void settle(State& state, const Variables& variables) {
   state.options.action = action;
   // A window plays tonebell.txt of the folder it starts in, read anew at
   // each Lecture; another file is for rendering only.
-  if (state.cardGiven && action != Action::Render) return fail(state, "--card goes with --render");
+  if (state.options.cardGiven && action != Action::Render) return fail(state, "--card goes with --render");
   if (!state.outputGiven && action != Action::Render)
     if (const char* value = variables("TONEBELL_OUTPUT")) chooseOutput(state, value, "TONEBELL_OUTPUT");
   // A render plays the notes as the window would.
@@ -282,6 +281,7 @@ const char* usage() {
          "      --render=FILE    write the tune to FILE, with no window: a MIDI file\n"
          "                       (FILE.mid) or a WAV of the built-in synthesizer (FILE.wav)\n"
          "      --card=PATH      with --render: the card file to read, not tonebell.txt\n"
+         "                       (a MIDI file's track then takes its name)\n"
          "\n"
          "The notes, in the window and with --render alike; each option is also a\n"
          "variable (TONEBELL_PROGRAM, TONEBELL_CHANNEL, TONEBELL_NOTE_LENGTH,\n"

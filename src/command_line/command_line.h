@@ -33,6 +33,7 @@ struct Options {
   std::string renderPath;
   RenderFormat renderFormat = RenderFormat::Midi;
   std::string cardPath = "tonebell.txt";
+  bool cardGiven = false;  // by --card
   std::string error;  // one line, for Action::Error, its values escaped
 };
 

@@ -13,6 +13,7 @@ bool writeLine(const std::string& line, const NoteSettings& settings, CardTimes&
     const NoteMessages::Note note = NoteMessages::noteOf(character, settings);
     if (!writer.add(times.millis, note.on)) return false;
     times.millis += settings.noteMillis;
+    ++times.notes;
     if (!writer.add(times.millis, note.off)) return false;
   }
   return true;

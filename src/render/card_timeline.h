@@ -20,6 +20,7 @@ enum class CardEnd {
 struct CardTimes {
   CardEnd end = CardEnd::Whole;
   std::uint64_t millis = 0;  // when the last note was released
+  std::uint64_t notes = 0;
   std::string leftOut;
 };
 

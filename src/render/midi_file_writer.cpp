@@ -1,6 +1,7 @@
 #include "render/midi_file_writer.h"
 
 #include <limits>
+#include <vector>
 
 #include "platform/midi/short_message.h"
 
@@ -31,10 +32,19 @@ std::size_t putQuantity(unsigned char* out, std::uint32_t value) {
 
 }  // namespace
 
-bool MidiFileWriter::start() {
+bool MidiFileWriter::start(const std::string& trackName) {
   unsigned char header[kTrackStart] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 0, 'M', 'T', 'r', 'k'};
   putBigEndian(header + 12, kTicksPerQuarter, 2);
   if (!file_.write(header, sizeof header)) return false;
+  if (!trackName.empty()) {
+    // A meta event of its own length: a file name is short, but nothing here
+    // counts on it.
+    std::vector<unsigned char> name = {0xFF, 0x03};
+    unsigned char length[5];
+    name.insert(name.end(), length, length + putQuantity(length, static_cast<std::uint32_t>(trackName.size())));
+    name.insert(name.end(), trackName.begin(), trackName.end());
+    if (!event(0, name.data(), name.size())) return false;
+  }
   unsigned char tempo[] = {0xFF, 0x51, 0x03, 0, 0, 0};
   putBigEndian(tempo + 3, kMicrosPerQuarter, 3);
   return event(0, tempo, sizeof tempo);

@@ -17,6 +17,7 @@
 #include "render/midi_file_writer.h"
 #include "render/output_file.h"
 #include "render/quoted.h"
+#include "render/tune_length.h"
 #include "render/wav_renderer.h"
 
 namespace Render {
@@ -84,6 +85,19 @@ std::string leftOutText(const std::string& leftOut) {
   return quoted(leftOut.substr(0, kLeftOutShown)) + "... (" + std::to_string(leftOut.size()) + " characters)";
 }
 
+// The name the card file goes by, without its folders.
+std::string fileName(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// What a render says when it is over: the file, its notes, how long the
+// tune lasts.
+std::string summary(const std::string& outputPath, std::uint64_t notes, std::uint64_t millis) {
+  return quoted(outputPath) + " written: " + std::to_string(notes) + (notes == 1 ? " note, " : " notes, ") +
+         tuneLength(millis);
+}
+
 }  // namespace
 
 int run(Format format, const std::string& outputPath, const std::string& cardPath, const Settings& settings) {
@@ -102,7 +116,7 @@ int run(Format format, const std::string& outputPath, const std::string& cardPat
   std::unique_ptr<TuneWriter> writer;
   if (format == Format::Midi) {
     auto midi = std::make_unique<MidiFileWriter>(output);
-    if (!midi->start()) return report(kOutputFailed, midi->error());
+    if (!midi->start(settings.trackNamed ? fileName(cardPath) : "")) return report(kOutputFailed, midi->error());
     writer = std::move(midi);
   } else {
     auto wav = std::make_unique<WavRenderer>(output);
@@ -126,6 +140,7 @@ int run(Format format, const std::string& outputPath, const std::string& cardPat
     return report(kMissingLineEnd, quoted(cardPath) + ": the last line has no line end, so " + leftOutText(times.leftOut) +
                                        " was left out; the lines before it are in " + quoted(outputPath));
   }
+  if (settings.summary) report(0, summary(outputPath, times.notes, times.millis));
   return 0;
 }
 

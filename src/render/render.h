@@ -11,9 +11,11 @@ namespace Render {
 enum class Format { Midi, Wav };
 
 // What the command line adds to a render; the defaults render the card as
-// Lecture plays it.
+// Lecture plays it, into a file that says nothing more.
 struct Settings {
   NoteSettings notes;
+  bool trackNamed = false;  // the MIDI file's track takes the card file's name
+  bool summary = false;   // once the file is written, one line on stderr about it
 };
 
 // The exit statuses besides 0.

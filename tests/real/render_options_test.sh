@@ -1,7 +1,9 @@
 #!/bin/sh
 # The musician's options on the real program, with --render: each option
 # and its variable give the same file; a bad value is a usage error, two
-# lines and status 2, naming the range; --help and --list-outputs show them.
+# lines and status 2, naming the range; a render on a terminal says in one
+# line what it wrote, and says nothing to a script; a card named with
+# --card names the MIDI file's track; --help and --list-outputs show them.
 set -eu
 tonebell=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -33,6 +35,21 @@ status=0
 TONEBELL_NOTE_LENGTH=long "$tonebell" >bad.out 2>&1 || status=$?
 check "a bad variable, before any window: status 2, \"$(head -n 1 bad.out)\"" \
   '[ "$status" = 2 ] && grep -qx "tonebell: TONEBELL_NOTE_LENGTH: not a length from 20 to 2000 ms: \"long\"" bad.out'
+
+step "what a render says"
+for name in said.mid said.wav; do
+  script -qec "\"$tonebell\" --render=$name" /dev/null | tr -d '\r' >said.out
+  check "on a terminal: \"$(cat said.out)\"" \
+    '[ "$(cat said.out)" = "tonebell: \"$name\" written: 13 notes, 0:02.145" ] && [ -s "$name" ]'
+  "$tonebell" --render="$name" >said.out 2>&1
+  check "to a script: nothing" '[ ! -s said.out ]'
+done
+
+step "the track's name"
+cp tonebell.txt "Ma chanson.txt"
+"$tonebell" --render=named.mid --card="Ma chanson.txt"
+check "--card names the track" 'grep -q "Ma chanson.txt" named.mid'
+check "... and tonebell.txt of the folder none" '! grep -q "tonebell" default.mid'
 
 step "--help and --list-outputs"
 "$tonebell" --help >help.out

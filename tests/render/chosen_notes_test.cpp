@@ -1,5 +1,7 @@
 // A render with the musician's choices: the MIDI file holds what Lecture
-// sends with the same choices, at the same moments.
+// sends with the same choices, at the same moments; its track takes the
+// card's name when the card was named; and a render tells, when asked, what
+// it wrote.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include "player/note_player.h"
 #include "render/render_folder.h"
 #include "render/smf_reader.h"
+#include "render/tune_length.h"
 #include "support/desktop_fixture.h"
 #include "support/lecture_setup.h"
 
@@ -109,6 +112,86 @@ TEST(ChosenNotes, TheWorkedExampleOnTheDrumsChannelTwoOctavesDown) {
   for (const std::string& message :
        render_test::hexChannelMessages(render_test::readSmf(folder.read("own.mid")).tracks[0]))
     EXPECT_NE(message[0], 'C') << "no program change: " << message;
+}
+
+TEST(ChosenNotes, ANamedCardNamesTheTrackFirst) {
+  RenderFolder folder;
+  folder.write("Greensleeves \xE9.txt", "ab\n");
+  Render::Settings settings;
+  settings.trackNamed = true;
+  const auto outcome = folder.render(Render::Format::Midi, folder.at("g.mid"), folder.at("Greensleeves \xE9.txt"), settings);
+  ASSERT_EQ(outcome.status, 0) << outcome.stderrText;
+  const render_test::SmfFile named = render_test::readSmf(folder.read("g.mid"));
+  ASSERT_EQ(named.fault, "");
+  const std::string name = "Greensleeves \xE9.txt";
+  std::vector<std::uint8_t> meta = {0xFF, 0x03};
+  meta.insert(meta.end(), name.begin(), name.end());
+  ASSERT_GE(named.tracks[0].size(), 3u);
+  EXPECT_EQ(named.tracks[0][0].bytes, meta) << "the file's name, without its folder";
+  EXPECT_EQ(named.tracks[0][0].tick, 0u);
+  EXPECT_EQ(render_test::tempoOf(named.tracks[0]), 330'000u) << "and the tempo beside it";
+  EXPECT_EQ(render_test::hexChannelMessages(named.tracks[0]).size(), 5u);
+
+  // Not named: as ever, no name at all.
+  ASSERT_EQ(folder.render(Render::Format::Midi, folder.at("u.mid"), folder.at("Greensleeves \xE9.txt")).status, 0);
+  const render_test::SmfFile unnamed = render_test::readSmf(folder.read("u.mid"));
+  ASSERT_EQ(unnamed.fault, "");
+  for (const auto& event : unnamed.tracks[0])
+    EXPECT_FALSE(event.bytes.size() >= 2 && event.bytes[0] == 0xFF && event.bytes[1] == 0x03);
+}
+
+TEST(ChosenNotes, ASummaryWhenAskedOnceTheFileIsWritten) {
+  RenderFolder folder;
+  folder.write("tonebell.txt", "Ab\xE9,do\n");
+  folder.write("open.txt", "ab\ncd");
+  Render::Settings settings;
+  settings.summary = true;
+  struct Case {
+    Render::Format format;
+    const char* output;
+    const char* card;
+    NoteSettings notes;
+    int status;
+    std::string said;
+  };
+  const Case cases[] = {
+      {Render::Format::Midi, "a.mid", "tonebell.txt", {}, 0, "\"a.mid\" written: 5 notes, 0:00.825\n"},
+      {Render::Format::Wav, "a.wav", "tonebell.txt", {}, 0, "\"a.wav\" written: 5 notes, 0:00.825\n"},
+      // A failure or a card cut short says only what went wrong.
+      {Render::Format::Midi, "b.mid", "missing.txt", {}, Render::kMissingCard, "no card file"},
+      {Render::Format::Midi, "c.mid", "open.txt", {}, Render::kMissingLineEnd, "was left out"},
+  };
+  for (const Case& c : cases) {
+    settings.notes = c.notes;
+    const auto outcome = folder.render(c.format, folder.at(c.output), folder.at(c.card), settings);
+    EXPECT_EQ(outcome.status, c.status) << c.output;
+    const std::string said = outcome.stderrText;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+    if (c.status == 0) {
+      EXPECT_EQ(said, "tonebell: \"" + folder.at("") + c.said.substr(1)) << c.output;
+    } else {
+      EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    }
+  }
+}
+
+TEST(TuneLength, MinutesSecondsAndMilliseconds) {
+  struct Case {
+    std::uint64_t millis;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, "0:00.000"},
+      {165, "0:00.165"},
+      {59'999, "0:59.999"},
+      {60'000, "1:00.000"},
+      {320'925, "5:20.925"},
+      {3'599'999, "59:59.999"},
+      {3'600'000, "1:00:00.000"},
+      {3'723'004, "1:02:03.004"},
+      {360'000'000, "100:00:00.000"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(tuneLength(c.millis), c.text) << c.millis;
 }
 
 }  // namespace
