@@ -86,8 +86,16 @@ int listOutputs(const CommandLine::Options& options) {
   platform::exitProcess(0);
 }
 
+Render::Format renderFormat(CommandLine::RenderFormat format) {
+  switch (format) {
+    case CommandLine::RenderFormat::Wav: return Render::Format::Wav;
+    case CommandLine::RenderFormat::Svg: return Render::Format::Svg;
+    case CommandLine::RenderFormat::Midi: break;
+  }
+  return Render::Format::Midi;
+}
+
 int render(const CommandLine::Options& options) {
-  const auto format = options.renderFormat == CommandLine::RenderFormat::Wav ? Render::Format::Wav : Render::Format::Midi;
   Render::Settings settings;
   settings.notes = options.notes;
   // Every tune is tonebell.txt, a name that tells nothing; one given is the tune's own.
@@ -95,7 +103,7 @@ int render(const CommandLine::Options& options) {
   // Said to the person at the terminal; a script that keeps stderr gets
   // only the errors, as ever.
   settings.summary = isatty(STDERR_FILENO) == 1;
-  return Render::run(format, options.renderPath, options.cardPath, settings);
+  return Render::run(renderFormat(options.renderFormat), options.renderPath, options.cardPath, settings);
 }
 
 int run(int argc, char** argv) {

@@ -105,13 +105,15 @@ bool endsWith(const std::string& name, const std::string& ending) {
 }
 
 void chooseRender(State& state, const std::string& path) {
-  if (path.empty()) return fail(state, "--render needs a file: --render=FILE.mid or --render=FILE.wav");
+  if (path.empty()) return fail(state, "--render needs a file: --render=FILE.mid or --render=FILE.wav, or FILE.svg");
   if (endsWith(path, ".wav"))
     state.options.renderFormat = RenderFormat::Wav;
   else if (endsWith(path, ".mid") || endsWith(path, ".midi"))
     state.options.renderFormat = RenderFormat::Midi;
+  else if (endsWith(path, ".svg"))
+    state.options.renderFormat = RenderFormat::Svg;
   else
-    return fail(state, "--render: " + quoted(path) + " should end in .mid or .wav");
+    return fail(state, "--render: " + quoted(path) + " should end in .mid or .wav, or .svg for a piano roll");
   state.options.renderPath = path;
 }
 
@@ -279,7 +281,8 @@ const char* usage() {
          "                         jack:CLIENT:PORT    connect to that JACK port\n"
          "      --list-outputs   print the destinations found, * before auto's, and exit\n"
          "      --render=FILE    write the tune to FILE, with no window: a MIDI file\n"
-         "                       (FILE.mid) or a WAV of the built-in synthesizer (FILE.wav)\n"
+         "                       (FILE.mid), a WAV of the built-in synthesizer (FILE.wav)\n"
+         "                       or a piano roll to see in a browser (FILE.svg)\n"
          "      --card=PATH      with --render: the card file to read, not tonebell.txt\n"
          "                       (a MIDI file's track then takes its name)\n"
          "\n"
@@ -297,7 +300,7 @@ const char* usage() {
          "Examples:\n"
          "  tonebell --program=1 --channel=2     a piano, beside a part on channel 1\n"
          "  tonebell --note-length=100 --transpose=-24    faster, two octaves down\n"
-         "  tonebell --render=tune.mid --card=song.txt --program=1   a piano, to a file\n";
+         "  tonebell --render=tune.svg           a piano roll to open in a browser\n";
 }
 
 const char* version() { return "tonebell " TONEBELL_VERSION "\n"; }

@@ -21,7 +21,7 @@ enum class Action {
   Error,        // print error and where help is on stderr, exit 2
 };
 
-enum class RenderFormat { Midi, Wav };  // by the name's ending: .mid or .midi, .wav
+enum class RenderFormat { Midi, Wav, Svg };  // by the name's ending: .mid or .midi, .wav, .svg
 
 struct Options {
   Action action = Action::Run;

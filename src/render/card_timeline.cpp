@@ -7,11 +7,12 @@ namespace {
 // The note player's sends follow one another without a wait, except the
 // note's own length between its strike and its release.
 bool writeLine(const std::string& line, const NoteSettings& settings, CardTimes& times, TuneWriter& writer) {
+  if (!writer.startLine(times.millis)) return false;
   if (const auto programChange = NoteMessages::lineStart(settings))
     if (!writer.add(times.millis, *programChange)) return false;
   for (const char character : line) {
     const NoteMessages::Note note = NoteMessages::noteOf(character, settings);
-    if (!writer.add(times.millis, note.on)) return false;
+    if (!writer.echo(times.millis, character) || !writer.add(times.millis, note.on)) return false;
     times.millis += settings.noteMillis;
     ++times.notes;
     if (!writer.add(times.millis, note.off)) return false;

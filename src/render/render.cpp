@@ -17,6 +17,7 @@
 #include "render/midi_file_writer.h"
 #include "render/output_file.h"
 #include "render/quoted.h"
+#include "render/svg_writer.h"
 #include "render/tune_length.h"
 #include "render/wav_renderer.h"
 
@@ -118,6 +119,10 @@ int run(Format format, const std::string& outputPath, const std::string& cardPat
     auto midi = std::make_unique<MidiFileWriter>(output);
     if (!midi->start(settings.trackNamed ? fileName(cardPath) : "")) return report(kOutputFailed, midi->error());
     writer = std::move(midi);
+  } else if (format == Format::Svg) {
+    auto svg = std::make_unique<SvgWriter>(output, fileName(cardPath), settings.notes.text());
+    if (!svg->start()) return report(kOutputFailed, svg->error());
+    writer = std::move(svg);
   } else {
     auto wav = std::make_unique<WavRenderer>(output);
     if (!wav->start()) return report(kOutputFailed, wav->error());

@@ -1,6 +1,6 @@
 #pragma once
-// tonebell --render: the card file written to a MIDI file or a WAV, with no
-// window and no sound server, as fast as it can be made.
+// tonebell --render: the card file written to a MIDI file, a WAV or a piano
+// roll (SVG), with no window and no sound server, as fast as it can be made.
 
 #include <string>
 
@@ -8,7 +8,7 @@
 
 namespace Render {
 
-enum class Format { Midi, Wav };
+enum class Format { Midi, Wav, Svg };
 
 // What the command line adds to a render; the defaults render the card as
 // Lecture plays it, into a file that says nothing more.

@@ -1,6 +1,8 @@
 #pragma once
 // Where a rendered tune goes: the messages of the card, each with its moment
-// in milliseconds from the start of the tune, in order, then its end.
+// in milliseconds from the start of the tune, in order, then its end. A
+// writer that draws the tune is also told where each card line starts and
+// which character each note echoes, as the console shows them.
 
 #include <cstdint>
 #include <string>
@@ -12,6 +14,10 @@ class TuneWriter {
   virtual ~TuneWriter() = default;
   // False once the writer can go no further; error() says why.
   virtual bool add(std::uint64_t millis, const MidiShortMessage& message) = 0;
+  // A card line starts at millis; its program change, if any, follows.
+  virtual bool startLine(std::uint64_t) { return true; }
+  // The character whose note-on follows.
+  virtual bool echo(std::uint64_t, char) { return true; }
   // The last note was released at millis.
   virtual bool finish(std::uint64_t millis) = 0;
   virtual std::string error() const = 0;

@@ -37,7 +37,7 @@ check "a bad variable, before any window: status 2, \"$(head -n 1 bad.out)\"" \
   '[ "$status" = 2 ] && grep -qx "tonebell: TONEBELL_NOTE_LENGTH: not a length from 20 to 2000 ms: \"long\"" bad.out'
 
 step "what a render says"
-for name in said.mid said.wav; do
+for name in said.mid said.wav said.svg; do
   script -qec "\"$tonebell\" --render=$name" /dev/null | tr -d '\r' >said.out
   check "on a terminal: \"$(cat said.out)\"" \
     '[ "$(cat said.out)" = "tonebell: \"$name\" written: 13 notes, 0:02.145" ] && [ -s "$name" ]'

@@ -157,6 +157,7 @@ TEST(ChosenNotes, ASummaryWhenAskedOnceTheFileIsWritten) {
   const Case cases[] = {
       {Render::Format::Midi, "a.mid", "tonebell.txt", {}, 0, "\"a.mid\" written: 5 notes, 0:00.825\n"},
       {Render::Format::Wav, "a.wav", "tonebell.txt", {}, 0, "\"a.wav\" written: 5 notes, 0:00.825\n"},
+      {Render::Format::Svg, "a.svg", "tonebell.txt", {std::uint8_t(14), 0, 2000, 0}, 0, "\"a.svg\" written: 5 notes, 0:10.000\n"},
       // A failure or a card cut short says only what went wrong.
       {Render::Format::Midi, "b.mid", "missing.txt", {}, Render::kMissingCard, "no card file"},
       {Render::Format::Midi, "c.mid", "open.txt", {}, Render::kMissingLineEnd, "was left out"},

@@ -367,4 +367,13 @@ TEST(CommandLine, ANoteValueOutOfItsRangeSaysTheRange) {
   EXPECT_EQ(given.action, Action::Run) << given.error;
 }
 
+TEST(CommandLine, RenderDrawsThePianoRollOfASvgName) {
+  const auto options = CommandLine::parse({"--render=Roll.SVG"});
+  ASSERT_EQ(options.action, Action::Render) << options.error;
+  EXPECT_EQ(options.renderFormat, CommandLine::RenderFormat::Svg);
+  EXPECT_FALSE(options.cardGiven);
+  EXPECT_TRUE(CommandLine::parse({"--render=a.svg", "--card=song.txt"}).cardGiven);
+  EXPECT_NE(CommandLine::parse({"--render=roll.png"}).error.find(".svg"), std::string::npos);
+}
+
 }  // namespace
