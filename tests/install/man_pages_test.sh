@@ -31,7 +31,8 @@ for entry in man/tonebell.1:ENVIRONMENT man/fr/tonebell.1:ENVIRONNEMENT; do
   warnings=$(lint "$page")
   [ -z "$warnings" ] || fail "$page: $warnings"
   found=$(tags "$page" "$section")
-  for variable in PIPEWIRE_PROPS DISPLAY JACK_DEFAULT_SERVER TONEBELL_SCALE TONEBELL_OUTPUT; do
+  for variable in PIPEWIRE_PROPS DISPLAY JACK_DEFAULT_SERVER TONEBELL_SCALE TONEBELL_OUTPUT \
+    TONEBELL_PROGRAM TONEBELL_CHANNEL TONEBELL_NOTE_LENGTH TONEBELL_TRANSPOSE; do
     echo "$found" | grep -qxF "$variable" ||
       fail "$page: $variable has no paragraph of its own in $section (tags: $(echo "$found" | tr '\n' ' '))"
   done
