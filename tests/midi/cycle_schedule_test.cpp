@@ -44,6 +44,7 @@ struct Case {
   std::vector<Written> written = {};
   std::optional<std::int64_t> lastEnd = {};         // where the cycle before ended: none, a first cycle
   std::optional<std::uint32_t> struckFrame = {};  // the frame of the note-on written last
+  std::uint64_t noteMicros = 165'000;              // the notes' length the user chose
 };
 
 constexpr auto W = CycleAction::Write;
@@ -192,6 +193,17 @@ const std::vector<Case> cases = {
      9632 - 4800},
     {"... and sounds at the spacing", cycle, {}, {noteOn(start + 667)}, {{W, 32}}, false, false, {},
      start - 30'000'000, 9632 - 7680},
+    {"notes of 100 ms: after a stall, a note-on at its moment 100 ms after the last before it sounds",
+     cycle,
+     {},
+     {noteOn(start + 667)},
+     {{W, 32}},
+     false,
+     false,
+     {},
+     start - 30'000'000,
+     9632 - 4800,
+     100'000},
     {"a cycle 50 ms after the one before is no stall: the note-on sounds however close",
      cycle,
      {},
@@ -219,7 +231,7 @@ TEST(CycleSchedule, Table) {
     memory.struckAny = c.struckFrame.has_value();
     memory.struckFrame = c.struckFrame.value_or(0);
     const CyclePlan plan =
-        planCycle(c.times, cycleSpan(c.times, {}, clock), {}, c.served, memory, c.events, steps);
+        planCycle(c.times, cycleSpan(c.times, {}, clock), cycleLimitsFor(c.noteMicros), c.served, memory, c.events, steps);
     EXPECT_EQ(plan.repeat, c.repeat);
     ASSERT_EQ(plan.steps, c.steps.size());
     std::size_t taken = 0;

@@ -6,6 +6,13 @@
 
 namespace platform {
 
+CycleLimits cycleLimitsFor(std::uint64_t noteMicros) {
+  CycleLimits limits;
+  limits.noteMicros = noteMicros;
+  limits.spacingMicros = noteMicros > 5000 ? noteMicros - 5000 : 0;
+  return limits;
+}
+
 CycleSpan cycleSpan(const CycleTimes& times, const CycleLimits& limits, ServerClock& clock) {
   const std::int64_t frameTime =
       std::max<std::int64_t>(std::int64_t(times.frames) * 1000000 / std::max<std::uint32_t>(times.sampleRate, 1), 1);
@@ -71,7 +78,8 @@ CyclePlan planCycle(const CycleTimes& times, CycleSpan span, const CycleLimits& 
   };
   // After a stall, a note-on that would break the beat.
   auto crowds = [&](std::int64_t due) {
-    const bool tooLate = due < start && start - due > kNoteMicros - std::int64_t(limits.spacingMicros);
+    const bool tooLate =
+        due < start && start - due > std::int64_t(limits.noteMicros) - std::int64_t(limits.spacingMicros);
     const bool tooClose = kept.struckAny && times.startFrame + offsetOf(due) - kept.struckFrame < spacingFrames;
     return kept.afterStall && (tooLate || tooClose);
   };

@@ -55,15 +55,19 @@ struct CycleLimits {
   // may sound; the rest are dropped, their note-offs kept. After a stall
   // (a cycle that starts more than stallMicros after the one before
   // ended), and until a note-on sounds again, a note-on sounds only where
-  // it keeps the tune's beat: spacingMicros or more of the server's
-  // frames after the one before, since a server's frames run on across a
-  // stall as if there had been none, and so does the sound of a
-  // synthesizer behind it; and if held back, by no more than its note's
-  // 165 ms leave over that, so that the note after it keeps the spacing
-  // too.
+  // it keeps the tune's beat: spacingMicros (its note's length less 5 ms)
+  // or more of the server's frames after the one before, since a server's
+  // frames run on across a stall as if there had been none, and so does
+  // the sound of a synthesizer behind it; and if held back, by no more
+  // than its note's noteMicros leave over that, so that the note after it
+  // keeps the spacing too.
   std::uint64_t stallMicros = 100000;
+  std::uint64_t noteMicros = 165000;
   std::uint64_t spacingMicros = 160000;
 };
+
+// The limits of notes of noteMicros each.
+CycleLimits cycleLimitsFor(std::uint64_t noteMicros);
 
 // Whether the server's cycle times are believed: the process thread's,
 // from one cycle to the next.

@@ -108,7 +108,7 @@ class JackOutput {
   std::uint32_t sampleRate_ = 48000;
   EventRing<MidiEvent, queueSize> queue_;
   // The process thread's.
-  CycleLimits limits_;
+  CycleLimits limits_ = cycleLimitsFor(std::uint64_t(noteMicros()));
   ServedCycle served_;
   ServerClock serverClock_;
   CycleMemory memory_;

@@ -10,15 +10,16 @@ namespace {
 // Set before the mapper makes its outputs, and read as each is made, on
 // threads started after the set, which orders it for them: relaxed is
 // enough; atomic only so that no order of calls is a data race.
-std::atomic<std::int64_t> noteMicros{kNoteMicros};
+std::atomic<std::int64_t> chosenMicros{kNoteMicros};
 
 }  // namespace
 
 void setMidiNoteLength(std::chrono::milliseconds length) {
-  noteMicros.store(std::chrono::microseconds(length).count(), std::memory_order_relaxed);
+  chosenMicros.store(std::chrono::microseconds(length).count(), std::memory_order_relaxed);
 }
 
-std::int64_t longestNoteMicros() { return noteMicros.load(std::memory_order_relaxed) + kHeldUpMicros; }
+std::int64_t noteMicros() { return chosenMicros.load(std::memory_order_relaxed); }
+std::int64_t longestNoteMicros() { return noteMicros() + kHeldUpMicros; }
 
 NoteChange noteChangeOf(const std::uint8_t* bytes, std::size_t count) {
   if (count < 3) return {};

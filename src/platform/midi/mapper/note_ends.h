@@ -19,7 +19,8 @@ inline constexpr std::int64_t kNoteMicros = 165'000;
 inline constexpr std::int64_t kHeldUpMicros = 100'000;
 inline constexpr std::int64_t kLongestNoteMicros = kNoteMicros + kHeldUpMicros;
 
-// The note's length that setMidiNoteLength set, and 100 ms more.
+// The note's length that setMidiNoteLength set, and that and 100 ms more.
+std::int64_t noteMicros();
 std::int64_t longestNoteMicros();
 
 struct NoteKey {
