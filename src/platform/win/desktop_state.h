@@ -1,7 +1,7 @@
 #pragma once
 // The desktop's state, shared by the files of platform/win. It is one
 // object per desktop: startDesktop makes it and stopDesktop drops it whole,
-// so no window, menu, brush, icon or mark of one desktop reaches the next.
+// so no window, menu, brush, icon or key state of one desktop reaches the next.
 
 #include <deque>
 #include <memory>
@@ -11,7 +11,7 @@
 #include "platform/win/gdi.h"
 #include "platform/win/icon_object.h"
 #include "platform/win/menu_object.h"
-#include "platform/win/press_marks.h"
+#include "platform/win/key_state.h"
 #include "platform/win/window_object.h"
 
 struct Brush {
@@ -20,21 +20,16 @@ struct Brush {
 
 namespace win {
 
-// The present state of the buttons and the break key, from the screen's
-// reports of input anywhere; without those, the screen is asked.
+// The pointer and the Alt key, as our windows' events tell them.
 struct InputState {
   POINT pointer;
   WPARAM buttons = 0;  // MK_ flags, as our windows' pointer events tell
-  bool held[256] = {};
-  bool pressedSince[256] = {};
-  bool breakHeld = false;  // as our key events tell, when nothing else does
-  bool altAlone = false;   // Alt went down with no other key since
+  bool altAlone = false;  // Alt went down with no other key since
 };
 
 // What the waits keep between one and the next (wait.cpp).
 struct WaitState {
   DWORD arrived = 0;  // the kinds of input since the latest wait began
-  PressMarks marks;   // set by the latest wait
 };
 
 // The title selected while a menu is tracked (menu_bar.cpp), and the menu
@@ -61,6 +56,7 @@ struct DesktopState {
   HWND active = nullptr;
   HCURSOR cursor = nullptr;  // as SetCursor last set it
   InputState input;
+  KeyState keys;  // what GetAsyncKeyState reads
   WaitState wait;
   std::deque<Menu> menus;  // the program never destroys one
   MenuBarSelection menuBar;

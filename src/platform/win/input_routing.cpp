@@ -17,9 +17,11 @@ namespace {
 
 InputState& input() { return desktop().input; }
 
-void notePress(int virtualKey) {
-  input().pressedSince[std::size_t(virtualKey & 0xFF)] = true;
-  desktop().wait.marks.notePress(virtualKey);
+KeyState& keys() { return desktop().keys; }
+
+void setKey(int virtualKey, bool down) {
+  if (down) keys().press(virtualKey);
+  else keys().release(virtualKey);
 }
 
 HWND windowOfNative(display::NativeWindow native) {
@@ -39,10 +41,9 @@ HWND keyTarget() {
 
 void routeKey(const display::Event& e) {
   const bool down = e.kind == display::EventKind::KeyDown;
-  if (e.virtualKey == VK_CANCEL) {
-    input().breakHeld = down;
-    if (down && !screen().seesInputAnywhere()) notePress(VK_CANCEL);
-  }
+  // The screen's reports of input anywhere tell the break key's state
+  // when it has them; our own key events only when it has not.
+  if (e.virtualKey == VK_CANCEL && !screen().seesInputAnywhere()) setKey(VK_CANCEL, down);
   HWND target = keyTarget();
   if (!target) return;
   const bool alt = e.modifiers & display::ModAlt;
@@ -106,9 +107,10 @@ HWND childAt(HWND window, POINT screenPoint) {
 void routePointer(const display::Event& e) {
   input().pointer = {e.rootX, e.rootY};
   if (e.kind == display::EventKind::ButtonDown) {
-    if (!screen().seesInputAnywhere()) notePress(buttonKey(e.button));
+    if (!screen().seesInputAnywhere()) keys().press(buttonKey(e.button));
     input().buttons |= buttonFlag(e.button);
   } else if (e.kind == display::EventKind::ButtonUp) {
+    if (!screen().seesInputAnywhere()) keys().release(buttonKey(e.button));
     input().buttons &= ~buttonFlag(e.button);
   }
   if (e.kind != display::EventKind::PointerMove && e.button == display::Button::None) return;
@@ -218,11 +220,6 @@ void endSession() {
   platform::exitProcessUnasked(0);
 }
 
-void heldAnywhere(int virtualKey, bool down) {
-  input().held[virtualKey & 0xFF] = down;
-  if (down) notePress(virtualKey);
-}
-
 void handle(const display::Event& e) {
   switch (e.kind) {
     case display::EventKind::KeyDown:
@@ -243,12 +240,12 @@ void handle(const display::Event& e) {
     case display::EventKind::ScreenButtonUp:
       noteArrival(QS_MOUSEBUTTON);
       if (const int key = buttonKey(e.button))
-        heldAnywhere(key, e.kind == display::EventKind::ScreenButtonDown);
+        setKey(key, e.kind == display::EventKind::ScreenButtonDown);
       break;
     case display::EventKind::BreakKeyDown:
     case display::EventKind::BreakKeyUp:
       noteArrival(QS_KEY);
-      heldAnywhere(VK_CANCEL, e.kind == display::EventKind::BreakKeyDown);
+      setKey(VK_CANCEL, e.kind == display::EventKind::BreakKeyDown);
       break;
     case display::EventKind::Expose:
       noteArrival(QS_PAINT);
@@ -269,6 +266,24 @@ void handle(const display::Event& e) {
   }
 }
 
+// Whether the key is held now, by the best word the screen gives: its
+// reports of input anywhere when it has them, else asking it.
+bool heldNow(int virtualKey) {
+  if (screen().seesInputAnywhere()) return keys().held(virtualKey);
+  switch (virtualKey) {
+    case VK_LBUTTON:
+    case VK_RBUTTON:
+    case VK_MBUTTON: {
+      const display::PointerState p = screen().queryPointer();
+      return virtualKey == VK_LBUTTON ? p.left : virtualKey == VK_RBUTTON ? p.right : p.middle;
+    }
+    case VK_CANCEL:
+      // Asking the screen costs a round trip: only when our key events say it is held.
+      return keys().held(VK_CANCEL) && screen().breakKeyDown();
+    default: return false;
+  }
+}
+
 }  // namespace
 
 void pumpScreenEvents() {
@@ -284,31 +299,8 @@ using namespace win;
 
 std::int16_t GetAsyncKeyState(int virtualKey) {
   pumpScreenEvents();
-  const std::size_t key = std::size_t(virtualKey & 0xFF);
-  const bool anywhere = screen().seesInputAnywhere();
-  bool down = false;
-  switch (virtualKey) {
-    case VK_LBUTTON:
-    case VK_RBUTTON:
-    case VK_MBUTTON: {
-      if (anywhere) {
-        down = input().held[key];
-        break;
-      }
-      const display::PointerState p = screen().queryPointer();
-      down = virtualKey == VK_LBUTTON ? p.left : virtualKey == VK_RBUTTON ? p.right : p.middle;
-      break;
-    }
-    case VK_CANCEL:
-      // Asking the screen costs a round trip: only when our key events say it is held.
-      down = anywhere ? input().held[key] : input().breakHeld && screen().breakKeyDown();
-      break;
-    default: break;
-  }
-  down = desktop().wait.marks.take(virtualKey) || down;
-  const bool pressed = input().pressedSince[key];
-  input().pressedSince[key] = false;
-  return std::int16_t((down ? 0x8000 : 0) | (pressed ? 1 : 0));
+  const KeyState::Reading key = keys().query(virtualKey, heldNow(virtualKey));
+  return std::int16_t((key.down ? 0x8000 : 0) | (key.pressedSinceQuery ? 1 : 0));
 }
 
 HWND SetFocus(HWND window) {

@@ -22,21 +22,20 @@ void noteArrival(DWORD kinds) { desktop().wait.arrived |= kinds; }
 // screen cannot report presses elsewhere. A signal that ends the session
 // comes as a screen event read here; its handling asks the windows and ends
 // the process from inside the wait, and a refusal leaves the wait asleep.
-// Three rules tie the wait to what the program reads after it:
-// - The clock hold. A wait that ends at its deadline holds the program's
-//   clock at that deadline until the next wait ends, so the time the system
-//   takes to wake the program, or to give it the processor while it works,
-//   moves nothing the program times from the clock (clock.h bounds the
-//   hold). A wait that ends any other way lets the clock run again.
-// - The marks. A wait given kinds to mark (keys, buttons) marks the presses
-//   of those kinds from its start until the next wait starts. The next wait
-//   keeps the marks of the kinds it is given as well and drops the rest.
-// - Presses slept through. A marked press reads as down at its key's next
-//   GetAsyncKeyState, once, even if it was released by then, as a loop that
-//   polled the key instead of sleeping would have seen it down.
-Wake sleepUntil(DWORD wakeMask, std::optional<std::uint64_t> deadline, DWORD marks) {
+// What a wait leaves for the program, in the order it happens:
+// - wait: from its start until the next wait starts, the key state catches
+//   the presses of the kinds in catchKinds (keys, buttons); the next wait keeps
+//   what was caught of the kinds it is given and drops the rest.
+// - hold: a wait that ends at its deadline holds the program's clock there
+//   until the next wait ends, so that the time the system takes to wake the
+//   program moves nothing it times (clock.h bounds the hold); a wait that
+//   ends any other way lets the clock run again.
+// - query: a caught press reads as down at its key's next GetAsyncKeyState,
+//   once, even if it was released by then, as a loop that polled the key
+//   instead of sleeping would have seen it down.
+Wake sleepUntil(DWORD wakeMask, std::optional<std::uint64_t> deadline, DWORD catchKinds) {
   WaitState& wait = desktop().wait;
-  wait.marks = PressMarks(marks, wait.marks);
+  desktop().keys.startWait(catchKinds);
   wait.arrived = 0;
   const bool pollButtons = (wakeMask & QS_MOUSEBUTTON) && !screen().seesInputAnywhere();
   const std::uint64_t began = platform::runningClockMicros();
@@ -44,16 +43,16 @@ Wake sleepUntil(DWORD wakeMask, std::optional<std::uint64_t> deadline, DWORD mar
     pumpScreenEvents();
     if (const DWORD kinds = wait.arrived & wakeMask) {
       platform::releaseClock();
-      return {WakeCause::Input, kinds, false, marks};
+      return {WakeCause::Input, kinds, false, catchKinds};
     }
     const std::uint64_t now = platform::runningClockMicros();
     if (deadline && now >= *deadline) {
       platform::holdClockAt(*deadline);
-      return {WakeCause::Deadline, 0, true, marks};
+      return {WakeCause::Deadline, 0, true, catchKinds};
     }
     if (pollButtons && now >= began + kButtonPollMicros) {
       platform::releaseClock();
-      return {WakeCause::ButtonPoll, 0, false, marks};
+      return {WakeCause::ButtonPoll, 0, false, catchKinds};
     }
     std::optional<std::uint64_t> wake = deadline;
     if (pollButtons && (!wake || *wake > began + kButtonPollMicros)) wake = began + kButtonPollMicros;

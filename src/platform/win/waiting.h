@@ -25,9 +25,9 @@ struct Wake {
 };
 
 // Sleeps until input of a kind in wakeMask arrives or the running clock
-// reaches deadline (microseconds). Presses of the kinds in marks read as
+// reaches deadline (microseconds). Presses of the kinds in catchKinds read as
 // down at their next query, from now until the next wait.
-Wake sleepUntil(DWORD wakeMask, std::optional<std::uint64_t> deadline, DWORD marks);
+Wake sleepUntil(DWORD wakeMask, std::optional<std::uint64_t> deadline, DWORD catchKinds);
 // Input of these kinds has arrived (input routing calls it for each event).
 void noteArrival(DWORD kinds);
 
