@@ -36,13 +36,6 @@ unsigned modifiersOf(unsigned state) {
   return modifiers;
 }
 
-Event eventOf(EventKind kind, NativeWindow window) {
-  Event event;
-  event.kind = kind;
-  event.window = window;
-  return event;
-}
-
 int readScale(::Display* connection) {
   std::string warning;
   const int scale = desktopScale(std::getenv("TONEBELL_SCALE"), std::getenv("GDK_SCALE"),
@@ -278,110 +271,56 @@ bool X11Display::await(int milliseconds, const Judge& judge) {
 }
 
 void X11Display::translate(XEvent& raw) {
-  if (raw.type == GenericEvent) {
-    translateScreenInput(raw.xcookie);
-    return;
-  }
-  if (raw.type == MappingNotify) {
-    XRefreshKeyboardMapping(&raw.xmapping);
-    if (raw.xmapping.request == MappingKeyboard) noteKeyCodes();
-    if (raw.xmapping.request == MappingPointer) noteButtonMapping();
-    return;
-  }
-  // Events come in the order of the requests that made them.
+  if (raw.type == GenericEvent) return translateScreenInput(raw.xcookie);
+  if (raw.type == MappingNotify) return noteMapping(raw.xmapping);
+  // Events come in the order of the requests that made them: the pop-ups
+  // gone before this event's request uncover nothing more.
   std::erase_if(uncovered_, [&](const Uncovered& u) { return u.serial < raw.xany.serial; });
   const NativeWindow id = NativeWindow(raw.xany.window);
   WindowState* state = find(id);
   if (!state) return;
   switch (raw.type) {
-    case Expose:
-      if (restoreExposed(raw.xexpose)) break;
-      queue_.push_back(eventOf(kExposeEvent, id));
-      queue_.back().rect =
-          scale_.covering({raw.xexpose.x, raw.xexpose.y, raw.xexpose.width, raw.xexpose.height});
-      break;
-    case ConfigureNotify: {
-      const XConfigureEvent& c = raw.xconfigure;
-      resizeStore(*state, c.width, c.height);
-      // Until shown, the window manager is still placing it; showWindow notes the outcome.
-      if (!state->shown) break;
-      if (state->iconic) {
-        state->restored.width = c.width;
-        state->restored.height = c.height;
-        break;
-      }
-      // The window manager's own notes give screen coordinates; the server's
-      // are relative to the parent, the frame once reparented.
-      if (c.send_event || state->parent == root_)
-        noteArea(id, *state, {c.x, c.y, c.width, c.height});
-      else
-        locate(id, *state, c.width, c.height);
-      break;
-    }
-    case UnmapNotify:
-      // Iconified, or sent to another desktop: shown, but nowhere to be seen.
-      if (state->shown && !state->iconic) {
-        state->iconic = true;
-        state->restored = state->area;
-        noteArea(id, *state, {state->area.x, state->area.y, 0, 0});
-      }
-      break;
-    case MapNotify:
-      if (state->iconic) {
-        state->iconic = false;
-        noteArea(id, *state, state->restored);
-      }
-      break;
-    case ReparentNotify:
-      state->parent = raw.xreparent.parent;
-      if (state->shown) locate(id, *state, state->area.width, state->area.height);
-      break;
+    case Expose: translateExpose(id, raw.xexpose); break;
+    case ConfigureNotify: noteConfigure(id, *state, raw.xconfigure); break;
+    case UnmapNotify: noteUnmapped(id, *state); break;
+    case MapNotify: noteMapped(id, *state); break;
+    case ReparentNotify: noteReparent(id, *state, raw.xreparent); break;
     case KeyPress:
-      translateKeyEvent(raw.xkey, true);
-      break;
-    case KeyRelease:
-      translateKeyEvent(raw.xkey, false);
-      break;
+    case KeyRelease: translateKeyEvent(raw.xkey, raw.type == KeyPress); break;
     case ButtonPress:
-    case ButtonRelease: {
-      const XButtonEvent& b = raw.xbutton;
-      if (b.button < Button1 || b.button > Button3) break;  // wheels
-      translatePointer(id, raw.type == ButtonPress ? EventKind::ButtonDown : EventKind::ButtonUp, b.x, b.y,
-                       b.x_root, b.y_root, b.state, Button(b.button));
-      break;
-    }
-    case MotionNotify: {
-      const XMotionEvent& m = raw.xmotion;
-      translatePointer(id, EventKind::PointerMove, m.x, m.y, m.x_root, m.y_root, m.state, Button{});
-      break;
-    }
-    case ClientMessage:
-      if (raw.xclient.message_type == atoms_.wmProtocols && raw.xclient.format == 32 &&
-          Atom(raw.xclient.data.l[0]) == atoms_.wmDeleteWindow)
-        queue_.push_back(eventOf(EventKind::CloseRequest, id));
-      break;
-    case PropertyNotify:
-      if (raw.xproperty.atom == atoms_.netFrameExtents) noteFrameExtents(id, *state);
-      break;
-    default:
-      break;
+    case ButtonRelease: translateButton(id, raw.xbutton); break;
+    case MotionNotify: translateMotion(id, raw.xmotion); break;
+    case ClientMessage: translateClientMessage(id, raw.xclient); break;
+    case PropertyNotify: noteProperty(id, *state, raw.xproperty); break;
   }
 }
 
-void X11Display::noteArea(NativeWindow window, WindowState& state, Rect area) {
-  const Rect& old = state.area;
-  if (area.x == old.x && area.y == old.y && area.width == old.width && area.height == old.height) return;
-  state.area = area;
-  queue_.push_back(eventOf(EventKind::Configure, window));
-  queue_.back().rect = logicalArea(state);
+void X11Display::noteMapping(XMappingEvent& mapping) {
+  XRefreshKeyboardMapping(&mapping);
+  if (mapping.request == MappingKeyboard) noteKeyCodes();
+  if (mapping.request == MappingPointer) noteButtonMapping();
 }
 
-void X11Display::locate(NativeWindow window, WindowState& state, int width, int height) {
-  int x = 0;
-  int y = 0;
-  ::Window child = 0;
-  if (XTranslateCoordinates(x_, ::Window(window), root_, 0, 0, &x, &y, &child))
-    noteArea(window, state, {x, y, width, height});
+void X11Display::translateExpose(NativeWindow window, const XExposeEvent& expose) {
+  if (restoreExposed(expose)) return;
+  queue_.push_back(eventOf(kExposeEvent, window));
+  queue_.back().rect = scale_.covering({expose.x, expose.y, expose.width, expose.height});
+}
+
+void X11Display::translateButton(NativeWindow window, const XButtonEvent& b) {
+  if (b.button < Button1 || b.button > Button3) return;  // wheels
+  translatePointer(window, b.type == ButtonPress ? EventKind::ButtonDown : EventKind::ButtonUp, b.x, b.y,
+                   b.x_root, b.y_root, b.state, Button(b.button));
+}
+
+void X11Display::translateMotion(NativeWindow window, const XMotionEvent& m) {
+  translatePointer(window, EventKind::PointerMove, m.x, m.y, m.x_root, m.y_root, m.state, Button{});
+}
+
+void X11Display::translateClientMessage(NativeWindow window, const XClientMessageEvent& message) {
+  if (message.message_type == atoms_.wmProtocols && message.format == 32 &&
+      Atom(message.data.l[0]) == atoms_.wmDeleteWindow)
+    queue_.push_back(eventOf(EventKind::CloseRequest, window));
 }
 
 void X11Display::translateKeyEvent(XKeyEvent& key, bool down) {

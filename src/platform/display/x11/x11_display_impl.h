@@ -32,6 +32,13 @@ namespace display {
 // Milliseconds of CLOCK_MONOTONIC, for the screen's own bounded waits.
 std::int64_t monotonicMillis();
 
+inline Event eventOf(EventKind kind, NativeWindow window) {
+  Event event;
+  event.kind = kind;
+  event.window = window;
+  return event;
+}
+
 struct X11Atoms {
   Atom wmProtocols;
   Atom wmDeleteWindow;
@@ -139,14 +146,27 @@ class X11Display final : public Display {
   bool setUp(std::string& error);
 
   WindowState* find(NativeWindow window);
+  // Hands one event of the server to the part that deals with its kind.
   void translate(XEvent& event);
+  void noteMapping(XMappingEvent& mapping);
+  void translateExpose(NativeWindow window, const XExposeEvent& expose);
   void translateKeyEvent(XKeyEvent& key, bool down);
+  void translateButton(NativeWindow window, const XButtonEvent& button);
+  void translateMotion(NativeWindow window, const XMotionEvent& motion);
+  void translateClientMessage(NativeWindow window, const XClientMessageEvent& message);
   void translatePointer(NativeWindow window, EventKind kind, int x, int y, int rootX, int rootY,
                         unsigned state, Button button);
   void placePointer(Event& event, int x, int y, int rootX, int rootY) const;
-  void noteArea(NativeWindow window, WindowState& state, Rect area);
   // The window's inside, in screen coordinates, as the server has it now.
   bool askArea(::Window window, Rect& area);
+
+  // The window manager's placement of our windows (x11_placement.cpp).
+  void noteConfigure(NativeWindow window, WindowState& state, const XConfigureEvent& configure);
+  void noteUnmapped(NativeWindow window, WindowState& state);
+  void noteMapped(NativeWindow window, WindowState& state);
+  void noteReparent(NativeWindow window, WindowState& state, const XReparentEvent& reparent);
+  void noteProperty(NativeWindow window, WindowState& state, const XPropertyEvent& property);
+  void noteArea(NativeWindow window, WindowState& state, Rect area);
   void locate(NativeWindow window, WindowState& state, int width, int height);
   // Handles events as they come until judge says Done or the time is up.
   bool await(int milliseconds, const Judge& judge);
@@ -154,7 +174,6 @@ class X11Display final : public Display {
   // False when the window manager did not answer in time.
   bool askFrameExtents(::Window window, FrameExtents& extents);
   bool readFrameExtents(::Window window, FrameExtents& extents);
-  void noteFrameExtents(NativeWindow window, WindowState& state);
   void noteKeyCodes();
   void selectScreenInput();
   void noteButtonMapping();

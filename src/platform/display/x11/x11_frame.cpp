@@ -70,13 +70,6 @@ bool X11Display::askFrameExtents(::Window window, FrameExtents& extents) {
   return answered && readFrameExtents(window, extents);
 }
 
-void X11Display::noteFrameExtents(NativeWindow window, WindowState& state) {
-  if (!readFrameExtents(::Window(window), state.extents)) return;
-  if (!state.fitPending) return;
-  state.fitPending = false;
-  fitToOuter(::Window(window), state);
-}
-
 void X11Display::placeTopLevel(::Window window, WindowState& state, const Rect& outer) {
   FrameExtents extents;
   if (windowManagerRunning()) state.fitPending = !askFrameExtents(window, extents);
