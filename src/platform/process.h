@@ -1,9 +1,11 @@
 #pragma once
 // How the process ends. Every end (the program's own, a signal, a fatal
 // error, a lost display, an end before the window opens) calls exitProcess.
-// The owners of what must be closed first (the MIDI port, the mapper, the
-// display) register end hooks; they run last in, first out, once each,
-// each within its owner's bound. Then the process ends with _exit: no
+// Two owners register end hooks: the MIDI output the program opened
+// (midiOutOpen), which turns off the sounding note, and the MIDI mapper,
+// which leaves its servers; the display registers none, as the end of the
+// process closes its connection. The hooks run last in, first out, once
+// each, each within its owner's bound. Then the process ends with _exit: no
 // static destructor runs while a worker may still be inside a server's
 // library. The test harness turns the end into an exception instead, so
 // that a scripted run can be checked afterwards.
