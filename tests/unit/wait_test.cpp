@@ -1,5 +1,5 @@
 // The desktop's one sleep on the memory screen's virtual clock: why it
-// wakes, what it holds, and the presses it slept through.
+// wakes, how it holds the program's clock, and the presses it slept through.
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ constexpr DWORD kPresses = QS_KEY | QS_MOUSEBUTTON;
 
 std::uint64_t micros(std::uint32_t ms) { return std::uint64_t(ms) * 1000; }
 
-TEST(Wait, TellsWhyItWokeAndWhatItHolds) {
+TEST(Wait, TellsWhyAndWhenItWoke) {
   struct Case {
     const char* name;
     Script script;
@@ -53,10 +53,49 @@ TEST(Wait, TellsWhyItWokeAndWhatItHolds) {
     const win::Wake wake = win::sleepUntil(c.wakeMask, deadline, c.wakeMask & kPresses);
     EXPECT_EQ(wake.cause, c.cause);
     EXPECT_EQ(wake.kinds, c.kinds);
-    EXPECT_EQ(wake.clockHeld, c.cause == WakeCause::Deadline);
-    EXPECT_EQ(wake.marked, c.wakeMask & kPresses);
     EXPECT_EQ(desktop.screen().millis(), c.wokeAt);
     EXPECT_EQ(platform::clockMillis(), c.wokeAt);
+  }
+}
+
+// A wait that ends at its deadline holds the program's clock there while
+// the program runs late, so that what it times from the clock keeps its
+// place; a wait that input ends lets the clock run on.
+TEST(Wait, HoldsTheClockAtItsDeadlineOnly) {
+  struct Case {
+    const char* name;
+    Script script;  // each wakes the wait 5 ms late
+    std::optional<std::uint32_t> deadline;  // ms
+    std::uint32_t runningAt;                // ms, when the wait returns
+    std::uint32_t clockReads;               // ms
+  };
+  const Case cases[] = {
+      {"the deadline", [](auto& s) { s.stall(50, 5); }, 50, 55, 50},
+      {"a key before the deadline",
+       [](auto& s) {
+         s.keyPress(20, VK_RETURN, '\r');
+         s.stall(20, 5);
+       },
+       50, 25, 25},
+      {"a key, with no deadline",
+       [](auto& s) {
+         s.keyPress(20, VK_RETURN, '\r');
+         s.stall(20, 5);
+       },
+       std::nullopt, 25, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::DesktopFixture desktop;
+    c.script(desktop.screen());
+    // A wait before it holds the clock, so that a wait that should let it
+    // run must release it.
+    win::sleepUntil(QS_KEY, micros(10), QS_KEY);
+    std::optional<std::uint64_t> deadline;
+    if (c.deadline) deadline = micros(*c.deadline);
+    win::sleepUntil(QS_KEY, deadline, QS_KEY);
+    EXPECT_EQ(desktop.screen().millis(), c.runningAt);
+    EXPECT_EQ(platform::clockMillis(), c.clockReads);
   }
 }
 

@@ -24,8 +24,8 @@ void noteArrival(DWORD kinds) { desktop().wait.arrived |= kinds; }
 // the process from inside the wait, and a refusal leaves the wait asleep.
 // What a wait leaves for the program, in the order it happens:
 // - wait: from its start until the next wait starts, the key state catches
-//   the presses of the kinds in catchKinds (keys, buttons); the next wait keeps
-//   what was caught of the kinds it is given and drops the rest.
+//   the presses of the kinds in catchKinds (keys, buttons); the next wait
+//   keeps what was caught of the kinds it is given and drops the rest.
 // - hold: a wait that ends at its deadline holds the program's clock there
 //   until the next wait ends, so that the time the system takes to wake the
 //   program moves nothing it times (clock.h bounds the hold); a wait that
@@ -43,16 +43,16 @@ Wake sleepUntil(DWORD wakeMask, std::optional<std::uint64_t> deadline, DWORD cat
     pumpScreenEvents();
     if (const DWORD kinds = wait.arrived & wakeMask) {
       platform::releaseClock();
-      return {WakeCause::Input, kinds, false, catchKinds};
+      return {WakeCause::Input, kinds};
     }
     const std::uint64_t now = platform::runningClockMicros();
     if (deadline && now >= *deadline) {
       platform::holdClockAt(*deadline);
-      return {WakeCause::Deadline, 0, true, catchKinds};
+      return {WakeCause::Deadline, 0};
     }
     if (pollButtons && now >= began + kButtonPollMicros) {
       platform::releaseClock();
-      return {WakeCause::ButtonPoll, 0, false, catchKinds};
+      return {WakeCause::ButtonPoll, 0};
     }
     std::optional<std::uint64_t> wake = deadline;
     if (pollButtons && (!wake || *wake > began + kButtonPollMicros)) wake = began + kButtonPollMicros;

@@ -16,17 +16,16 @@ enum class WakeCause {
   Deadline,    // the running clock reached the deadline
 };
 
-// Why a wait woke, and what it holds until the next one.
+// Why a wait woke. A wake at the deadline also holds the program's clock
+// there until the next wait ends (see wait.cpp).
 struct Wake {
   WakeCause cause = WakeCause::Input;
-  DWORD kinds = 0;          // the kinds of the wake mask that arrived
-  bool clockHeld = false;   // the program's clock reads the deadline
-  DWORD marked = 0;         // the kinds whose presses stay marked
+  DWORD kinds = 0;  // the kinds of the wake mask that arrived
 };
 
 // Sleeps until input of a kind in wakeMask arrives or the running clock
-// reaches deadline (microseconds). Presses of the kinds in catchKinds read as
-// down at their next query, from now until the next wait.
+// reaches deadline (microseconds). Presses of the kinds in catchKinds, from
+// now until the next wait, read as down at their next query.
 Wake sleepUntil(DWORD wakeMask, std::optional<std::uint64_t> deadline, DWORD catchKinds);
 // Input of these kinds has arrived (input routing calls it for each event).
 void noteArrival(DWORD kinds);
