@@ -144,11 +144,19 @@ TEST_F(TextConsoleTest, PrintPositionIsPulledBackIntoASmallerArea) {
   EXPECT_TRUE(inkAt(100 - 16, 100 - 16, 8, 16)) << "y = H - 2A";
 }
 
+// Each character takes a row of its own, so that the print ends; the
+// rows scroll as on a wide area, and the line's end scrolls twice on the
+// last row, leaving the last three characters at the top.
 TEST_F(TextConsoleTest, AreaNarrowerThanACharacterStillEndsAPrint) {
   resize(4, 100);
   TextConsole::print("abc");
+  EXPECT_EQ(TextConsole::printPosition().x, 0);
+  EXPECT_EQ(TextConsole::printPosition().y, 3 * 16) << "a row for each of three";
   TextConsole::printLine("defgh");
-  SUCCEED();
+  EXPECT_EQ(TextConsole::printPosition().x, 0);
+  EXPECT_EQ(TextConsole::printPosition().y, maxY() - 16);
+  for (int row = 0; row < 3; ++row) EXPECT_TRUE(inkAt(0, row * 16, 4, 16)) << "row " << row;
+  EXPECT_FALSE(inkAt(0, 3 * 16, 4, height() - 3 * 16));
 }
 
 TEST_F(TextConsoleTest, PrintCancelsAPendingRepaint) {
