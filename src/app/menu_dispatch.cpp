@@ -11,9 +11,22 @@
 #include "player/card_playback.h"
 
 namespace {
-// The slots looked at: every one but the table's last.
+
+// The menu bar is built from every slot of the table but the last.
 constexpr int kLastSlotLooked = MenuTable::kSlotCount - 2;
+
+// The names are compared with the labels of the menu table, so that an
+// item runs its command by what it says.
+constexpr NamedCommand kCommands[] = {
+    {"Lecture", MenuCommand::CardPlayback},
+    {"Aide", MenuCommand::HelpScreen},
+    {"A Propos", MenuCommand::AboutBox},
+    {"Fin", MenuCommand::Quit},
+};
+
 }  // namespace
+
+std::span<const NamedCommand> menuCommands() { return kCommands; }
 
 std::string menuCommandName(std::string_view label) {
   const std::size_t first = label.find_first_not_of(' ');
@@ -27,12 +40,9 @@ std::string menuCommandName(std::string_view label) {
 
 MenuCommand menuCommandOf(std::string_view label) {
   const std::string name = menuCommandName(label);
-  MenuCommand command = MenuCommand::None;
-  if (name == "Lecture") command = MenuCommand::CardPlayback;
-  if (name == "Aide") command = MenuCommand::HelpScreen;
-  if (name == "A Propos") command = MenuCommand::AboutBox;
-  if (name == "Fin") command = MenuCommand::Quit;
-  return command;
+  for (const NamedCommand& entry : kCommands)
+    if (entry.name == name) return entry.command;
+  return MenuCommand::None;
 }
 
 void buildMenuBar() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "app/menu_dispatch.h"
@@ -73,6 +74,21 @@ TEST(MenuDispatch, EachItemOfTheTableNamesItsCommand) {
   EXPECT_EQ(menuCommandOf(MenuTable::label(5)), MenuCommand::HelpScreen);
   EXPECT_EQ(menuCommandOf(MenuTable::label(6)), MenuCommand::AboutBox);
   EXPECT_EQ(menuCommandOf(MenuTable::label(0)), MenuCommand::None) << "a title";
+}
+
+// The dispatch's table against the menu table: each command is run by a
+// label the menu holds, so that a label renamed on one side only fails here.
+TEST(MenuDispatch, EveryCommandIsNamedByALabelOfTheMenu) {
+  ASSERT_TRUE(MenuTable::make());
+  std::set<std::string> names;
+  for (int slot = 0; slot < MenuTable::kSlotCount; ++slot) names.insert(menuCommandName(MenuTable::label(slot)));
+  std::set<MenuCommand> commands;
+  for (const NamedCommand& entry : menuCommands()) {
+    SCOPED_TRACE(std::string(entry.name));
+    EXPECT_NE(entry.command, MenuCommand::None);
+    EXPECT_TRUE(commands.insert(entry.command).second) << "a command named twice";
+    EXPECT_TRUE(names.contains(std::string(entry.name))) << "no label of the menu table gives this name";
+  }
 }
 
 }  // namespace
