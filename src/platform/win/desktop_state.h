@@ -1,7 +1,8 @@
 #pragma once
 // The desktop's state, shared by the files of platform/win. It is one
 // object per desktop: startDesktop makes it and stopDesktop drops it whole,
-// so no window, menu, brush, icon or key state of one desktop reaches the next.
+// so no window, menu, brush, icon or key state of one desktop reaches the
+// next.
 
 #include <deque>
 #include <memory>
@@ -68,7 +69,7 @@ struct DesktopState {
   std::optional<display::FontMetrics> systemFont;
 };
 
-// The desktop started last; only while one is running.
+// The desktop started last; to be called only while one is running.
 DesktopState& desktop();
 bool desktopRunning();
 

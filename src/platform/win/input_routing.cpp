@@ -278,7 +278,8 @@ bool heldNow(int virtualKey) {
       return virtualKey == VK_LBUTTON ? p.left : virtualKey == VK_RBUTTON ? p.right : p.middle;
     }
     case VK_CANCEL:
-      // Asking the screen costs a round trip: only when our key events say it is held.
+      // Asking the screen costs a round trip, so it is asked only when our
+      // key events say the key is held.
       return keys().held(VK_CANCEL) && screen().breakKeyDown();
     default: return false;
   }

@@ -20,8 +20,9 @@
 namespace display {
 namespace {
 
-// Errors come late and name requests long gone (a window destroyed by the
-// server meanwhile, say); a failed call shows in its own result.
+// Errors come late and name requests long gone, such as one on a window
+// the server has destroyed meanwhile; a call that fails shows it in its
+// own result.
 int ignoreProtocolError(::Display*, XErrorEvent*) { return 0; }
 
 // The loss is reported as an event; Xlib must neither print nor exit.
@@ -308,7 +309,8 @@ void X11Display::translateExpose(NativeWindow window, const XExposeEvent& expose
 }
 
 void X11Display::translateButton(NativeWindow window, const XButtonEvent& b) {
-  if (b.button < Button1 || b.button > Button3) return;  // wheels
+  // Buttons 4 and up are the wheels, which scroll and press nothing.
+  if (b.button < Button1 || b.button > Button3) return;
   translatePointer(window, b.type == ButtonPress ? EventKind::ButtonDown : EventKind::ButtonUp, b.x, b.y,
                    b.x_root, b.y_root, b.state, Button(b.button));
 }
