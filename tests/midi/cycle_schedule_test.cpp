@@ -220,7 +220,7 @@ TEST(CycleSchedule, Table) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<CycleStep> steps(8);
-    ServerClock clock{c.doubted, false, 0};
+    ServerClock clock{c.doubted ? ServerClock::State::Doubted : ServerClock::State::Believed};
     CycleMemory memory;
     for (const Written& note : c.written) {
       memory.sounding.struck({0, 0x41}, std::int64_t(note.at));

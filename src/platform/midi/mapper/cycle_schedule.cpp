@@ -25,20 +25,18 @@ CycleSpan cycleSpan(const CycleTimes& times, const CycleLimits& limits, ServerCl
   const bool plausible = rightLength && calledAfterStart && late <= std::int64_t(limits.stalledCallMicros);
   // jackd restarts its filter after a late cycle, and the one cycle it
   // restarts in can have any length: that cycle alone is timed by the call.
-  if (!clock.doubted && !rightLength && calledAfterStart && late <= std::int64_t(limits.lateCallMicros))
+  if (clock.believed() && !rightLength && calledAfterStart && late <= std::int64_t(limits.lateCallMicros))
     return {now, frameTime};
-  if (!clock.doubted && !plausible) clock = {true, false, 0};
-  if (clock.doubted) {
-    if (!plausible || late > std::int64_t(limits.lateCallMicros)) {
-      clock.steady = false;
-    } else if (!clock.steady) {
-      clock.steady = true;
-      clock.steadySince = times.nowMicros;
-    } else if (times.nowMicros - clock.steadySince >= limits.settleMicros) {
+  if (clock.believed() && !plausible) clock = {ServerClock::State::Doubted};
+  if (clock.doubted()) {
+    if (!plausible || late > std::int64_t(limits.lateCallMicros))
+      clock = {ServerClock::State::Doubted};
+    else if (!clock.settling())
+      clock = {ServerClock::State::Settling, times.nowMicros};
+    else if (times.nowMicros - clock.settlingSince >= limits.settleMicros)
       clock = {};
-    }
   }
-  if (clock.doubted) return {now, frameTime};
+  if (clock.doubted()) return {now, frameTime};
   return {start, length};
 }
 

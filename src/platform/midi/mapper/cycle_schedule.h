@@ -4,9 +4,8 @@
 // and which notes it ends itself because their note-offs are held up
 // (note_ends.h). A pure function of the cycle's times, so that it is the
 // same on every server: moments are signed microseconds from the cycle's
-// start, never a server's mapping of a moment to a frame (PipeWire's
-// answers nonsense for a moment before the cycle, jackd's lags far behind
-// after a stall).
+// start, never a server's mapping of a moment to a frame, which not every
+// server gives rightly for a moment before the cycle or after a stall.
 
 #include <cstddef>
 #include <cstdint>
@@ -36,17 +35,15 @@ struct CycleTimes {
 struct CycleLimits {
   // A note-on this late is better lost (a stalled server's); its note-off still goes.
   std::uint64_t staleMicros = 1000000;
-  // A server's cycle that lasts its frames' time within an eighth, does
-  // not start after the call and started at most stalledCallMicros before
-  // it looks right, however late the call. One that does not is doubted,
-  // with every cycle after it, until for this long
-  // each has lasted its frames' time and started at most lateCallMicros
-  // before the call: after a stall jackd's filtered clock swings for many
-  // seconds (seen: a start 6 s ahead of the call, 240 ms behind it, cycles
-  // 12 times too long). While doubted, the call's moment stands for the
-  // cycle's start. A cycle of the wrong length called within
-  // lateCallMicros of its start is timed by the call alone, and doubts
-  // nothing: jackd's filter starting again after one late cycle.
+  // A cycle looks right when it lasts its frames' time within an eighth,
+  // does not start after the call, and started at most stalledCallMicros
+  // before it. One that does not doubts the server's clock (ServerClock)
+  // until, for settleMicros, every cycle has looked right and started at
+  // most lateCallMicros before its call: after a stall a server's filtered
+  // clock can swing for seconds. A cycle of the wrong length called within
+  // lateCallMicros of its start is timed by the call alone and doubts
+  // nothing, as a server's filter starting again after one late cycle
+  // makes such a cycle.
   std::uint64_t settleMicros = 1000000;
   std::uint64_t stalledCallMicros = 100000;
   std::uint64_t lateCallMicros = 5000;
@@ -70,11 +67,21 @@ struct CycleLimits {
 CycleLimits cycleLimitsFor(std::uint64_t noteMicros);
 
 // Whether the server's cycle times are believed: the process thread's,
-// from one cycle to the next.
+// from one cycle to the next. A believed clock's cycles are timed by their
+// own start and length; a doubted one's by the call, until its cycles have
+// settled (CycleLimits tells when a cycle looks right, and for how long).
 struct ServerClock {
-  bool doubted = false;
-  bool steady = false;              // while doubted: the cycles have looked right since
-  std::uint64_t steadySince = 0;    // this moment
+  enum class State : std::uint8_t {
+    Believed,
+    Doubted,   // a cycle looked wrong, and none has looked right since
+    Settling,  // doubted still, but every cycle since settlingSince looked right
+  };
+  State state = State::Believed;
+  std::uint64_t settlingSince = 0;  // microseconds on JACK's clock
+
+  bool believed() const { return state == State::Believed; }
+  bool doubted() const { return state != State::Believed; }
+  bool settling() const { return state == State::Settling; }
 };
 
 // Where the cycle starts and how long it lasts, in microseconds on JACK's clock.
