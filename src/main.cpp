@@ -20,10 +20,10 @@
 #include "platform/midi/mapper/midi_mapper.h"
 #include "platform/process.h"
 #include "platform/process_limits.h"
+#include "platform/quoted.h"
 #include "platform/thread_slice.h"
 #include "platform/win/desktop.h"
 #include "player/note_player.h"
-#include "render/quoted.h"
 #include "render/render.h"
 
 namespace {

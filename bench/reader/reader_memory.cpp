@@ -14,7 +14,7 @@
 #include <sys/resource.h>
 
 #include "platform/dos/dos_call.h"
-#include "player/card_line_reader.h"
+#include "tune/card_line_reader.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "command_line/long_option_match.h"
-#include "render/quoted.h"
+#include "platform/quoted.h"
 
 namespace CommandLine {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/midi/output_choice.h"
-#include "player/note_settings.h"
+#include "tune/note_settings.h"
 
 namespace CommandLine {
 

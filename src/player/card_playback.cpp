@@ -6,12 +6,12 @@
 
 #include "main_window/program_end.h"
 #include "platform/dos/dos_call.h"
-#include "player/card_encoding_notice.h"
 #include "player/card_file.h"
-#include "player/card_line_reader.h"
 #include "player/note_player.h"
 #include "screen/alert_box.h"
 #include "screen/text_console.h"
+#include "tune/card_encoding_notice.h"
+#include "tune/card_lines.h"
 
 namespace {
 
@@ -74,18 +74,14 @@ void closeCardFile(std::uint16_t handle) {
 
 void playCardLines(std::uint16_t handle) {
   CardLineReader reader(handle);
-  std::string cardLine;
-  while (!reader.atEnd()) {
-    switch (reader.readLine(cardLine)) {
-      case CardLineReader::Result::Line: NotePlayer::playLine(cardLine); break;
-      case CardLineReader::Result::MissingLineEnd:
-        tellIfUtf8(reader, "tonebell.txt");
-        cardFileError("the last line has no line end", 62);
-      case CardLineReader::Result::ReadFailed:
-        cardFileError(std::string("cannot be read: ") + std::strerror(reader.readError()), -2);
-    }
-  }
+  CardLines lines(reader);
+  while (const auto cardLine = lines.next()) NotePlayer::playLine(*cardLine);
   tellIfUtf8(reader, "tonebell.txt");
+  switch (lines.end()) {
+    case CardEnd::Whole: break;
+    case CardEnd::MissingLineEnd: cardFileError("the last line has no line end", 62);
+    case CardEnd::ReadFailed: cardFileError(std::string("cannot be read: ") + std::strerror(reader.readError()), -2);
+  }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // The program's one MIDI output, on the MIDI mapper at full volume. Results
 // are not looked at: without MIDI the program simply plays silently.
 
-#include "player/midi_short_message.h"
+#include "tune/midi_short_message.h"
 
 namespace MidiPort {
 

@@ -3,8 +3,8 @@
 #include "main_window/main_window.h"
 #include "platform/win/win.h"
 #include "player/midi_port.h"
-#include "player/note_messages.h"
 #include "screen/text_console.h"
+#include "tune/line_notes.h"
 
 namespace NotePlayer {
 namespace {
@@ -20,22 +20,19 @@ void useSettings(const NoteSettings& settings) { chosen = settings; }
 
 void playLine(std::string_view line) {
   TextConsole::endLine();
-  if (const auto programChange = NoteMessages::lineStart(chosen)) MidiPort::send(*programChange);
-  const std::int32_t length = static_cast<std::int32_t>(line.size());
+  LineNotes notes(line, chosen);
+  if (const auto programChange = notes.start()) MidiPort::send(programChange->message);
   std::int32_t rowCount = 0;
-  for (std::int32_t position = 1; position <= length; ++position) {
-    const char character = line[std::size_t(position - 1)];
-    // The echo shows the character as it is, before its note is folded.
-    TextConsole::printChar(static_cast<unsigned char>(character));
+  while (const auto note = notes.next()) {
+    TextConsole::printChar(static_cast<unsigned char>(note->echoed));
     if (++rowCount >= kRowWidth) {
       TextConsole::endLine();
       rowCount = 0;
     }
-    const NoteMessages::Note note = NoteMessages::noteOf(character, chosen);
-    MidiPort::send(note.on);
-    pauseMillis(chosen.noteMillis);
-    MidiPort::send(note.off);
-    if (pollStopRequest()) position = length;
+    MidiPort::send(note->on.message);
+    pauseMillis(static_cast<std::uint32_t>(note->off.millis - note->on.millis));
+    MidiPort::send(note->off.message);
+    if (pollStopRequest()) break;
   }
 }
 

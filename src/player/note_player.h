@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "player/note_settings.h"
+#include "tune/note_settings.h"
 
 namespace NotePlayer {
 

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <random>
 
-#include "render/quoted.h"
+#include "platform/quoted.h"
 
 namespace {
 

@@ -9,17 +9,17 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "platform/dos/read_retrying.h"
-#include "player/card_encoding_notice.h"
-#include "player/card_line_reader.h"
-#include "render/card_timeline.h"
+#include "platform/quoted.h"
 #include "render/midi_file_writer.h"
 #include "render/output_file.h"
-#include "render/quoted.h"
 #include "render/svg_writer.h"
 #include "render/tune_length.h"
 #include "render/wav_renderer.h"
+#include "tune/card_encoding_notice.h"
+#include "tune/card_walk.h"
 
 namespace Render {
 namespace {
@@ -81,7 +81,7 @@ class CardSource {
   int readError_ = 0;
 };
 
-std::string leftOutText(const std::string& leftOut) {
+std::string leftOutText(std::string_view leftOut) {
   if (leftOut.size() <= kLeftOutShown) return quoted(leftOut);
   return quoted(leftOut.substr(0, kLeftOutShown)) + "... (" + std::to_string(leftOut.size()) + " characters)";
 }
@@ -130,22 +130,19 @@ int run(Format format, const std::string& outputPath, const std::string& cardPat
   }
 
   CardLineReader reader([&card](char* buffer, int size) { return card.read(buffer, size); });
-  const CardTimes times = timeCard(reader, *writer, settings.notes);
+  CardWalk walk(reader, settings.notes);
+  const bool written = writeTune(walk, *writer);
   tellIfUtf8(reader, quoted(cardPath));
-  switch (times.end) {
-    case CardEnd::ReadFailed:
-      return report(kCardUnreadable, "cannot read " + quoted(cardPath) + ": " + std::strerror(card.readError()));
-    case CardEnd::WriterFailed: return report(kOutputFailed, writer->error());
-    case CardEnd::Whole:
-    case CardEnd::MissingLineEnd: break;
-  }
-  if (!writer->finish(times.millis)) return report(kOutputFailed, writer->error());
+  if (walk.end() == CardEnd::ReadFailed)
+    return report(kCardUnreadable, "cannot read " + quoted(cardPath) + ": " + std::strerror(card.readError()));
+  if (!written || !writer->finish(walk.millis())) return report(kOutputFailed, writer->error());
   if (!output.commit()) return report(kOutputFailed, output.error());
-  if (times.end == CardEnd::MissingLineEnd) {
-    return report(kMissingLineEnd, quoted(cardPath) + ": the last line has no line end, so " + leftOutText(times.leftOut) +
-                                       " was left out; the lines before it are in " + quoted(outputPath));
+  if (walk.end() == CardEnd::MissingLineEnd) {
+    return report(kMissingLineEnd, quoted(cardPath) + ": the last line has no line end, so " +
+                                       leftOutText(walk.leftOut()) + " was left out; the lines before it are in " +
+                                       quoted(outputPath));
   }
-  if (settings.summary) report(0, summary(outputPath, times.notes, times.millis));
+  if (settings.summary) report(0, summary(outputPath, walk.notes(), walk.millis()));
   return 0;
 }
 

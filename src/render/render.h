@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "player/note_settings.h"
+#include "tune/note_settings.h"
 
 namespace Render {
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "platform/cp1252.h"
-#include "player/utf8_scan.h"
 #include "render/tune_length.h"
+#include "tune/utf8_scan.h"
 
 namespace {
 

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "player/midi_short_message.h"
+#include "tune/card_walk.h"
+#include "tune/midi_short_message.h"
 
 class TuneWriter {
  public:
@@ -22,3 +23,7 @@ class TuneWriter {
   virtual bool finish(std::uint64_t millis) = 0;
   virtual std::string error() const = 0;
 };
+
+// Every message of the walk to the writer, up to the card's end; false when
+// the writer failed. The end is the caller's to write.
+bool writeTune(CardWalk& walk, TuneWriter& writer);

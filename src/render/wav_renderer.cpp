@@ -6,7 +6,7 @@
 #include "platform/midi/mapper/quiet.h"
 #include "platform/midi/mapper/synth_sound.h"
 #include "platform/process_limits.h"
-#include "render/quoted.h"
+#include "platform/quoted.h"
 
 namespace {
 

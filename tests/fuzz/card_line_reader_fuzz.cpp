@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "player/card_line_reader.h"
+#include "tune/card_line_reader.h"
 
 namespace {
 

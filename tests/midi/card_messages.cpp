@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "player/card_line_reader.h"
+#include "tune/card_line_reader.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

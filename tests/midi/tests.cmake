@@ -24,7 +24,7 @@ set_target_properties(jack_recorder midi_flood jack_server_cleanup PROPERTIES RU
 
 # What a Lecture of a card file sends, by the program's own reader.
 add_executable(card_messages ${midi_dir}/card_messages.cpp)
-target_link_libraries(card_messages PRIVATE tonebell_player)
+target_link_libraries(card_messages PRIVATE tonebell_tune)
 set_target_properties(card_messages PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/midi)
 # Three runs of twenty card files, each after an idle pause; one with the
 # musician's options.

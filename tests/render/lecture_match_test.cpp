@@ -1,6 +1,9 @@
 // A card file rendered to a MIDI file and read back holds, event for event,
 // the bytes Lecture sends to the MIDI port for the same file, at the same
-// moments from the first, when no stop request comes.
+// moments from the first, when no stop request comes. Both consume the one
+// walk of the card: Lecture with its echo, pauses and polls, the renderer
+// writing each message at its moment; this checks that neither consumer
+// adds, drops or moves a message.
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "player/utf8_scan.h"
 #include "render/render_folder.h"
+#include "tune/utf8_scan.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "platform/dos/dos_call.h"
 #include "platform/dos/dos_path.h"
-#include "player/card_line_reader.h"
 #include "player/startup_folder.h"
+#include "tune/card_line_reader.h"
 
 namespace {
 

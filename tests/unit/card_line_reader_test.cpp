@@ -1,4 +1,4 @@
-#include "player/card_line_reader.h"
+#include "tune/card_line_reader.h"
 
 #include <gtest/gtest.h>
 

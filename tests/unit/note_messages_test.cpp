@@ -2,7 +2,7 @@
 // program change on the chosen channel, or none, and each character's note
 // folded, transposed and brought back into range by octaves.
 
-#include "player/note_messages.h"
+#include "tune/note_messages.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "player/card_line_reader.h"
+#include "tune/card_line_reader.h"
 
 namespace {
 

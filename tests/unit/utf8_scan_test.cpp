@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "player/utf8_scan.h"
+#include "tune/utf8_scan.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "player/card_line_reader.h"
+#include "tune/card_line_reader.h"
 
 // shownName: the file as the line names it.
 void tellIfUtf8(const CardLineReader& reader, std::string_view shownName);

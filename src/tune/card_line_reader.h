@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "player/utf8_scan.h"
+#include "tune/utf8_scan.h"
 
 class CardLineReader {
  public:

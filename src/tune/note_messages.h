@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "player/midi_short_message.h"
-#include "player/note_settings.h"
+#include "tune/midi_short_message.h"
+#include "tune/note_settings.h"
 
 namespace NoteMessages {
 

@@ -1,4 +1,4 @@
-#include "player/utf8_scan.h"
+#include "tune/utf8_scan.h"
 
 Utf8Scan scanUtf8(Utf8Scan scan, std::string_view bytes) {
   for (const char c : bytes) {

@@ -1,4 +1,4 @@
-#include "player/note_messages.h"
+#include "tune/note_messages.h"
 
 namespace NoteMessages {
 namespace {

@@ -1,4 +1,4 @@
-#include "player/note_settings.h"
+#include "tune/note_settings.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "player/card_encoding_notice.h"
+#include "tune/card_encoding_notice.h"
 
 #include <cstdio>
 

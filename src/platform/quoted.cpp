@@ -1,4 +1,4 @@
-#include "render/quoted.h"
+#include "platform/quoted.h"
 
 #include <cstdio>
 
