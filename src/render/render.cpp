@@ -68,6 +68,11 @@ class CardSource {
   }
 
   int readError() const { return readError_; }
+  bool rewind() {
+    if (lseek(fd_, 0, SEEK_SET) == 0) return true;
+    readError_ = errno;
+    return false;
+  }
 
   // Whether the name is this file's own, however it is spelled or linked.
   bool isNamed(const std::string& path) const {
@@ -99,6 +104,18 @@ std::string summary(const std::string& outputPath, std::uint64_t notes, std::uin
          tuneLength(millis);
 }
 
+// A WAV's sizes are 32 bits: its notes are counted before anything is
+// written, so that a tune too long for one is refused at once rather than
+// after hours of rendering. The count ends where the limit is passed,
+// however long the card.
+bool fitsInWav(CardSource& card, const NoteSettings& notes) {
+  CardLineReader reader([&card](char* buffer, int size) { return card.read(buffer, size); });
+  CardWalk walk(reader, notes);
+  while (walk.millis() <= WavRenderer::lastMillis() && walk.nextLine()) {
+  }
+  return walk.millis() <= WavRenderer::lastMillis();
+}
+
 }  // namespace
 
 int run(Format format, const std::string& outputPath, const std::string& cardPath, const Settings& settings) {
@@ -112,6 +129,14 @@ int run(Format format, const std::string& outputPath, const std::string& cardPat
   // The tune would be lost to the file made of it.
   if (card.isNamed(outputPath))
     return report(kOutputFailed, quoted(outputPath) + " is the card file; it is left as it is");
+  if (format == Format::Wav) {
+    if (!fitsInWav(card, settings.notes))
+      return report(kOutputFailed, quoted(outputPath) + ": the tune is longer than a WAV file holds (at most " +
+                                       tuneLength(WavRenderer::lastMillis()) +
+                                       "); nothing was written (a MIDI file, --render=FILE.mid, holds longer tunes)");
+    if (!card.rewind())
+      return report(kCardUnreadable, "cannot read " + quoted(cardPath) + ": " + std::strerror(card.readError()));
+  }
   OutputFile output;
   if (!output.open(outputPath)) return report(kOutputFailed, output.error());
   std::unique_ptr<TuneWriter> writer;

@@ -37,6 +37,11 @@ void putHeader(unsigned char* out, std::uint32_t sampleBytes) {
 
 }  // namespace
 
+std::uint64_t WavRenderer::lastMillis() {
+  // The largest moment whose frame, tail included, is at most kMostFrames.
+  return ((kMostFrames + 1) * 1000 - 1) / kSampleRate - kTailMillis;
+}
+
 bool WavRenderer::fail(const std::string& what) {
   if (error_.empty()) error_ = what;
   return false;
@@ -75,7 +80,8 @@ bool WavRenderer::renderUntil(std::uint64_t frame) {
 }
 
 bool WavRenderer::add(std::uint64_t millis, const MidiShortMessage& message) {
-  if (frameOf(millis + kTailMillis) > kMostFrames) return fail("the tune is too long for a WAV file");
+  // The card was counted before, but may have grown since.
+  if (millis > lastMillis()) return fail("the tune is too long for a WAV file");
   if (!renderUntil(frameOf(millis))) return false;
   const std::uint8_t bytes[3] = {std::uint8_t(message.status & 0xFF), std::uint8_t(message.data1 & 0x7F),
                                  std::uint8_t(message.data2 & 0x7F)};
@@ -84,7 +90,7 @@ bool WavRenderer::add(std::uint64_t millis, const MidiShortMessage& message) {
 }
 
 bool WavRenderer::finish(std::uint64_t millis) {
-  if (frameOf(millis + kTailMillis) > kMostFrames) return fail("the tune is too long for a WAV file");
+  if (millis > lastMillis()) return fail("the tune is too long for a WAV file");
   if (!renderUntil(frameOf(millis + kTailMillis))) return false;
   unsigned char header[kHeaderBytes];
   putHeader(header, static_cast<std::uint32_t>(frames_ * kFrameBytes));

@@ -25,6 +25,9 @@ class WavRenderer : public TuneWriter {
 
   // The frame at which a moment of the tune falls.
   static std::uint64_t frameOf(std::uint64_t millis) { return millis * kSampleRate / 1000; }
+  // The last moment a note may end at, its tail still inside the format's
+  // 32-bit sizes: about 6 h 45 min.
+  static std::uint64_t lastMillis();
 
  private:
   bool renderUntil(std::uint64_t frame);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -135,6 +136,40 @@ TEST(RenderError, APathOnStderrStaysOnOneLine) {
   EXPECT_EQ(outcome.status, Render::kMissingCard);
   EXPECT_TRUE(oneLine(outcome.stderrText)) << outcome.stderrText;
   EXPECT_NE(outcome.stderrText.find("a\\x0Ab\\x01.txt\""), std::string::npos) << outcome.stderrText;
+}
+
+// A WAV's sizes are 32 bits, about 6 h 45 min of sound: a tune past that is
+// refused before anything is written, the old file kept, whatever the
+// notes' length makes of the card's characters.
+TEST(RenderError, ATuneTooLongForAWavIsRefusedAtOnce) {
+  struct TooLong {
+    const char* name;
+    std::size_t notes;
+    std::uint32_t noteMillis;
+  };
+  const TooLong tunes[] = {
+      {"a million bells", 1'000'000, 165},
+      {"one note of 2 s past the end", 12'172, 2000},     // 24,344 s
+      {"one note of 20 ms past the end", 1'217'195, 20},  // 24,343.9 s
+  };
+  for (const TooLong& tune : tunes) {
+    RenderFolder folder;
+    std::string card;
+    for (std::size_t left = tune.notes; left > 0; left -= std::min<std::size_t>(left, 1000))
+      card += std::string(std::min<std::size_t>(left, 1000), 'a') + "\n";
+    folder.write("card", card);
+    folder.write("out.wav", "old");
+    Render::Settings settings;
+    settings.notes.noteMillis = tune.noteMillis;
+    const auto outcome = folder.render(Render::Format::Wav, folder.at("out.wav"), folder.at("card"), settings);
+    EXPECT_EQ(outcome.status, Render::kOutputFailed) << tune.name;
+    EXPECT_TRUE(oneLine(outcome.stderrText)) << tune.name << ": " << outcome.stderrText;
+    EXPECT_NE(outcome.stderrText.find("out.wav\": the tune is longer than a WAV file holds (at most 6:45:43.886)"),
+              std::string::npos)
+        << tune.name << ": " << outcome.stderrText;
+    EXPECT_EQ(folder.read("out.wav"), "old") << tune.name;
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"card", "out.wav"})) << tune.name;
+  }
 }
 
 }  // namespace
