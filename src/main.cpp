@@ -112,9 +112,9 @@ int run(int argc, char** argv) {
                                                           [](const char* name) { return std::getenv(name); });
   // Before any worker or port that a server, a patchbay or a session
   // manager can see exists: from here on the end signals wait to be taken,
-  // and every end is the orderly one. A render keeps them as they are: it
-  // removes its unfinished file itself.
-  if (options.action == CommandLine::Action::Run || options.action == CommandLine::Action::ListOutputs)
+  // and every end is the orderly one; a render takes them between notes.
+  if (options.action == CommandLine::Action::Run || options.action == CommandLine::Action::ListOutputs ||
+      options.action == CommandLine::Action::Render)
     platform::catchEndSignals();
   switch (options.action) {
     case CommandLine::Action::Help: std::fputs(CommandLine::usage(), stdout); return 0;

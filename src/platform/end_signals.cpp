@@ -14,9 +14,9 @@ constexpr int endSignals[] = {SIGTERM, SIGINT, SIGHUP};
 // What the handler shares with the waits: a global, as a handler needs.
 struct EndSignals {
   int pipe[2] = {-1, -1};
-  // Relaxed: the flag says whether one came, the pipe only wakes a poll;
+  // Relaxed: the number says which one came, the pipe only wakes a poll;
   // neither orders other memory.
-  std::atomic<bool> arrived{false};
+  std::atomic<int> arrived{0};
 };
 
 EndSignals ends;
@@ -27,8 +27,8 @@ void drain() {
   }
 }
 
-void onEndSignal(int) {
-  ends.arrived.store(true, std::memory_order_relaxed);
+void onEndSignal(int number) {
+  ends.arrived.store(number, std::memory_order_relaxed);
   const int saved = errno;
   const char byte = 1;
   // A full pipe already says it all.
@@ -62,13 +62,13 @@ int catchEndSignals() {
 
 int endSignalFd() { return ends.pipe[0]; }
 
-// A pump asks a dozen times a note: only the flag is read until a signal
-// came. The flag is cleared before the pipe is emptied, so a signal in
-// between is taken by the next call.
-bool takeEndSignal() {
-  if (!ends.arrived.exchange(false, std::memory_order_relaxed)) return false;
-  drain();
-  return true;
+// A pump asks a dozen times a note: only the number is read until a signal
+// came. It is cleared before the pipe is emptied, so a signal in between is
+// taken by the next call.
+int takeEndSignal() {
+  const int number = ends.arrived.exchange(0, std::memory_order_relaxed);
+  if (number != 0) drain();
+  return number;
 }
 
 void clearEndSignalWake() { drain(); }

@@ -15,8 +15,9 @@ namespace platform {
 // when it could not be made (the signals then end the process as usual).
 int catchEndSignals();
 int endSignalFd();  // -1 until caught
-// True when one came since the last call; empties the pipe.
-bool takeEndSignal();
+// The one that came since the last call (the last of several), 0 when none
+// did; empties the pipe.
+int takeEndSignal();
 // For a poll that saw the pipe readable: empties it, so that a byte whose
 // signal was taken already cannot wake every later poll (a handler run on
 // another thread writes after its flag).

@@ -1,8 +1,10 @@
 #include "platform/process.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <optional>
@@ -41,12 +43,17 @@ void runHooks() {
   }
 }
 
-[[noreturn]] void endNow(int status) {
+// What exit would have done that _exit and a signal skip.
+void flushAndCheck() {
   std::fflush(nullptr);
 #if defined(__SANITIZE_ADDRESS__)
-  // _exit skips the leak check a sanitized build makes at exit.
+  // The leak check a sanitized build makes at exit.
   __lsan_do_leak_check();
 #endif
+}
+
+[[noreturn]] void endNow(int status) {
+  flushAndCheck();
   _exit(status);
 }
 
@@ -57,6 +64,21 @@ void exitProcess(int status) {
   end.keptStatus.reset();
   if (end.handler) end.handler(status);
   endNow(status & 0xFF);
+}
+
+void exitProcessBySignal(int signal) {
+  runHooks();
+  end.keptStatus.reset();
+  const int status = 128 + signal;
+  if (end.handler) end.handler(status);
+  flushAndCheck();
+  std::signal(signal, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+  std::raise(signal);
+  _exit(status);  // only a signal whose default is not to end comes back
 }
 
 void setExitHandler(ExitHandler handler) { end.handler = handler; }

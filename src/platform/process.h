@@ -1,9 +1,11 @@
 #pragma once
 // How the process ends. Every end (the program's own, a signal, a fatal
-// error, a lost display, an end before the window opens) calls exitProcess.
-// Two owners register end hooks: the MIDI output the program opened
-// (midiOutOpen), which turns off the sounding note, and the MIDI mapper,
-// which leaves its servers; the display registers none, as the end of the
+// error, a lost display, an end before the window opens) calls exitProcess,
+// or exitProcessBySignal where a render ends by the signal it took.
+// Three owners register end hooks: the MIDI output the program opened
+// (midiOutOpen), which turns off the sounding note; the MIDI mapper, which
+// leaves its servers; and a render's output file, which removes its
+// unfinished temporary. The display registers none, as the end of the
 // process closes its connection. The hooks run last in, first out, once
 // each, each within its owner's bound. Then the process ends with _exit: no
 // static destructor runs while a worker may still be inside a server's
@@ -17,6 +19,10 @@ using EndHook = void (*)(void* owner);
 
 // Runs the end hooks, then ends the process with the status's low 8 bits.
 [[noreturn]] void exitProcess(int status);
+// Runs the end hooks, then ends the process as the end signal taken would
+// have ended it, so that whoever started it sees the signal (a shell, for
+// one, then stops its script); the test harness gets 128 + its number.
+[[noreturn]] void exitProcessBySignal(int signal);
 void setExitHandler(ExitHandler handler);  // nullptr: the process ends
 
 // Registered once per owner; a hook registered again keeps its place.

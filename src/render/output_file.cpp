@@ -5,47 +5,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
-#include <iterator>
 #include <random>
 
+#include "platform/process.h"
 #include "platform/quoted.h"
 
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 16;
 constexpr int kNameTries = 100;
-
-// The temporary that a signal ending the program must not leave behind. A
-// signal the program was started to ignore stays ignored.
-std::string pendingTemporary;
-volatile std::sig_atomic_t temporaryPending = 0;
-const int endingSignals[] = {SIGINT, SIGTERM, SIGHUP};
-struct sigaction savedActions[std::size(endingSignals)];
-
-void removeTemporaryAndEnd(int signal) {
-  if (temporaryPending) unlink(pendingTemporary.c_str());
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
-}
-
-void watchSignals(const std::string& temporary) {
-  pendingTemporary = temporary;
-  temporaryPending = 1;
-  struct sigaction action {};
-  action.sa_handler = removeTemporaryAndEnd;
-  sigemptyset(&action.sa_mask);
-  for (std::size_t i = 0; i < std::size(endingSignals); ++i) {
-    sigaction(endingSignals[i], nullptr, &savedActions[i]);
-    if (savedActions[i].sa_handler != SIG_IGN) sigaction(endingSignals[i], &action, nullptr);
-  }
-}
-
-void unwatchSignals() {
-  for (std::size_t i = 0; i < std::size(endingSignals); ++i) sigaction(endingSignals[i], &savedActions[i], nullptr);
-  temporaryPending = 0;
-}
 
 // The folder part of the path, with its slash: empty for a bare name.
 std::string folderOf(const std::string& path) {
@@ -66,11 +35,28 @@ std::string randomSuffix() {
 
 OutputFile::~OutputFile() {
   if (fd_ >= 0) close(fd_);
-  if (!temporary_.empty()) {
-    unlink(temporary_.c_str());
-    unwatchSignals();
-  }
+  removeTemporary();
 }
+
+// The temporary's name, until it is the file's or removed; every end of the
+// process before then removes it, through the end hooks.
+void OutputFile::nameTemporary(const std::string& temporary) {
+  temporary_ = temporary;
+  platform::addEndHook(removeAtEnd, this);
+}
+
+void OutputFile::forgetTemporary() {
+  temporary_.clear();
+  platform::removeEndHook(removeAtEnd, this);
+}
+
+void OutputFile::removeTemporary() {
+  if (temporary_.empty()) return;
+  unlink(temporary_.c_str());
+  forgetTemporary();
+}
+
+void OutputFile::removeAtEnd(void* file) { static_cast<OutputFile*>(file)->removeTemporary(); }
 
 bool OutputFile::fail(const std::string& what) {
   if (error_.empty()) error_ = what;
@@ -126,12 +112,11 @@ bool OutputFile::openNamed(mode_t mode) {
     const std::string candidate = temporaryName();
     fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
     if (fd_ >= 0) {
-      temporary_ = candidate;
+      nameTemporary(candidate);
     } else if (errno != EEXIST || tries == kNameTries) {
       return false;
     }
   }
-  watchSignals(temporary_);
   return true;
 }
 
@@ -142,8 +127,7 @@ bool OutputFile::linkUnnamed() {
   for (int tries = 0;; ++tries) {
     const std::string candidate = temporaryName();
     if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-      temporary_ = candidate;
-      watchSignals(temporary_);
+      nameTemporary(candidate);
       return true;
     }
     if (errno != EEXIST || tries == kNameTries) return false;
@@ -200,8 +184,7 @@ bool OutputFile::commit() {
   fd_ = -1;
   if (close(fd) != 0) return failErrno("cannot write " + quoted(path_));
   if (rename(temporary_.c_str(), path_.c_str()) != 0) return failErrno("cannot write " + quoted(path_));
-  temporary_.clear();
-  unwatchSignals();
+  forgetTemporary();
   // The new name on disk too; the file is whole either way.
   const std::string folderPath = folderOf(path_);
   const int folder = ::open(folderPath.empty() ? "." : folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

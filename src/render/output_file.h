@@ -2,8 +2,9 @@
 // A file written whole or not at all: the bytes go to a temporary file beside
 // the one asked for, which takes its name only once everything is on disk.
 // Until then the name asked for keeps what it had, and the temporary goes
-// away on any failure, and when a signal ends the program. Where the file
-// system allows, the temporary has no name until then. A file replaced
+// away on any failure and at any end of the process, an end signal's
+// included, through the process's end hooks. Where the file system allows,
+// the temporary has no name until then. A file replaced
 // keeps its permissions (without set-user-ID, set-group-ID and sticky), and
 // its owner and group where we may give them.
 //
@@ -42,6 +43,10 @@ class OutputFile {
   bool openNamed(mode_t mode);
   bool linkUnnamed();
   std::string temporaryName() const;
+  void nameTemporary(const std::string& temporary);
+  void forgetTemporary();
+  void removeTemporary();
+  static void removeAtEnd(void* file);
   bool flush();
   bool fail(const std::string& what);
   bool failErrno(const std::string& what);

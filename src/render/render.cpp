@@ -13,6 +13,7 @@
 
 #include "platform/dos/read_retrying.h"
 #include "platform/quoted.h"
+#include "render/end_on_signal.h"
 #include "render/midi_file_writer.h"
 #include "render/output_file.h"
 #include "render/svg_writer.h"
@@ -161,6 +162,8 @@ int run(Format format, const std::string& outputPath, const std::string& cardPat
   if (walk.end() == CardEnd::ReadFailed)
     return report(kCardUnreadable, "cannot read " + quoted(cardPath) + ": " + std::strerror(card.readError()));
   if (!written || !writer->finish(walk.millis())) return report(kOutputFailed, writer->error());
+  // One that came while the tail was rendered ends it before the old file is replaced.
+  endOnSignal();
   if (!output.commit()) return report(kOutputFailed, output.error());
   if (walk.end() == CardEnd::MissingLineEnd) {
     return report(kMissingLineEnd, quoted(cardPath) + ": the last line has no line end, so " +

@@ -1,5 +1,7 @@
 #include "render/tune_writer.h"
 
+#include "render/end_on_signal.h"
+
 namespace {
 
 bool writeLine(LineNotes& line, TuneWriter& writer) {
@@ -7,6 +9,7 @@ bool writeLine(LineNotes& line, TuneWriter& writer) {
   if (const auto programChange = line.start())
     if (!writer.add(programChange->millis, programChange->message)) return false;
   while (const auto note = line.next()) {
+    endOnSignal();
     if (!writer.echo(note->on.millis, note->echoed) || !writer.add(note->on.millis, note->on.message) ||
         !writer.add(note->off.millis, note->off.message))
       return false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <optional>
 #include <vector>
 
@@ -273,6 +274,31 @@ TEST(ProcessEnd, AnUnaskedEndKeepsTheStatusKeptThenForgetsIt) {
   platform::keepExitStatus(62);
   EXPECT_EQ(endUnasked(1), 62);
   EXPECT_EQ(endUnasked(0), 0) << "the next run of the program starts afresh";
+  platform::setExitHandler(nullptr);
+}
+
+// An end by a signal runs the hooks as any end does, and ends as the signal
+// would: 128 and its number, whatever status was kept.
+TEST(ProcessEnd, AnEndByASignalRunsTheHooksAndEndsByIt) {
+  platform::setExitHandler(throwEnded);
+  hooksRun.clear();
+  platform::addEndHook(noteHook, &ownerOne);
+  platform::addEndHook(noteHook, &ownerTwo);
+  platform::keepExitStatus(62);
+  int status = -1;
+  try {
+    platform::exitProcessBySignal(SIGTERM);
+  } catch (const Ended& ended) {
+    status = ended.status;
+  }
+  EXPECT_EQ(status, 128 + SIGTERM);
+  EXPECT_EQ(hooksRun, (std::vector<int>{2, 1}));
+  try {
+    platform::exitProcessUnasked(1);
+  } catch (const Ended& ended) {
+    status = ended.status;
+  }
+  EXPECT_EQ(status, 1) << "the kept status went with that end";
   platform::setExitHandler(nullptr);
 }
 
