@@ -1,8 +1,9 @@
 // What most programs do: the tune through RtMidi's JACK output, each step
-// after a sleep_for(165 ms) alone. RtMidi writes every message at the start
-// of the next cycle, so its error is bound to the period. Prints "start
-// MICROS": the first step's moment on JACK's clock, from which it means
-// each step to follow 165 ms after the one before.
+// sent as its thread wakes at the step's deadline (sleep_until, absolute,
+// so no work and no late wake-up adds up). RtMidi writes every message at
+// the start of the next cycle, so its error is bound to the period. Prints
+// "start MICROS": the first step's moment on JACK's clock, from which
+// step k is due k x 165 ms later.
 //   rtmidi_sender TUNE DESTINATION   (a JACK MIDI input port, client:port)
 #include <jack/jack.h>
 #include <rtmidi/RtMidi.h>
@@ -32,11 +33,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the connection takes a cycle or two
+  // steady_clock is CLOCK_MONOTONIC, which JACK's clock reads too.
+  const auto start = std::chrono::steady_clock::now();
   std::printf("start %llu\n", static_cast<unsigned long long>(jack_get_time()));
   std::fflush(stdout);
   for (std::size_t i = 0; i < steps.size(); ++i) {
+    std::this_thread::sleep_until(start + std::chrono::milliseconds(noteMillis) * i);
     for (const Message& m : steps[i]) out.sendMessage(m.bytes, m.count);
-    if (i + 1 < steps.size()) std::this_thread::sleep_for(std::chrono::milliseconds(noteMillis));
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the last messages go out
 }
