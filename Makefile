@@ -13,7 +13,7 @@ CMAKE_FLAGS ?=
 QUIET_BUILD = -DCMAKE_RULE_MESSAGES=OFF
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps deps-run deps-package deps-test deps-fuzz deps-arm64 configure run-configure build run test plain-test clean
+.PHONY: all deps deps-run deps-package deps-test deps-bench deps-fuzz deps-arm64 configure run-configure build run test plain-test clean
 
 # A new build folder gets the tests too when their packages are all there;
 # one configured before keeps what it has.
@@ -26,9 +26,9 @@ all: deps-run
 
 # Each target installs the Debian packages of its set, only those missing
 # (scripts/install-deps): run (the build and the demo), package, test,
-# arm64 (the cross build).
+# bench, arm64 (the cross build).
 deps: deps-test
-deps-run deps-package deps-test deps-fuzz deps-arm64:
+deps-run deps-package deps-test deps-bench deps-fuzz deps-arm64:
 	@./scripts/install-deps $(@:deps-%=%)
 
 # The tests and benchmarks are turned on again in a folder make run made.
@@ -142,7 +142,7 @@ fuzz: deps-fuzz
 BENCH_BUILD ?= build-bench
 
 .PHONY: bench
-bench: deps-test
+bench: deps-bench
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTONEBELL_TESTS=OFF >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@./bench/run $(BENCH_BUILD)

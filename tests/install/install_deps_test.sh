@@ -2,10 +2,12 @@
 # scripts/install-deps against stand-ins for dpkg, dpkg-query, apt-get and
 # sudo: a package counts as present only in dpkg's state "install ok
 # installed", and the package lists are fetched only when apt cannot install
-# without them. Each set (run, package, test, fuzz, arm64) installs what its
-# make target needs and no more, and says what and why first, and what apt
-# upgrades with it; the arm64 set adds its architecture to dpkg first. Root
-# needs no sudo, and anyone else without it is told so.
+# without them. Each set (run, package, test, bench, fuzz, arm64) installs
+# what its make target needs and no more, and says what and why first, and
+# what apt upgrades with it; the arm64 set adds its architecture to dpkg
+# first; a SoundFont that makes itself the system's default-GM leaves the
+# choice as it was. Root needs no sudo, and anyone else without it is told
+# so.
 set -eu
 script=$1/scripts/install-deps
 work=$(mktemp -d)
@@ -63,6 +65,14 @@ esac
 case " $* " in
   *" install "*) [ ! -f "$STUB/broken" ] || { echo "E: Unable to locate package sox" >&2; exit 100; } ;;
 esac
+# Installing FluidR3 makes it the system's default SoundFont where the
+# file takes-over says so, as its higher priority does in auto mode.
+case " $* " in
+  *" install -y "*" fluid-soundfont-gm "*)
+    [ ! -f "$STUB/takes-over" ] || for name in default-GM.sf2 default-GM.sf3; do
+      echo /usr/share/sounds/sf2/FluidR3_GM.sf2 >"$STUB/alternative-$name"
+    done ;;
+esac
 case " $* " in
   *" update "*) rm -f "$STUB/no-lists" "$STUB/old-lists" ;;
   *" --simulate "*) [ ! -f "$STUB/no-lists" ] ;;
@@ -70,6 +80,16 @@ case " $* " in
 esac
 STUB
 printf '#!/bin/sh\necho sudo >>"$STUB/log"\nexec "$@"\n' >"$work/bin/sudo"
+# update-alternatives --query NAME | --quiet --set NAME PATH, on the files
+# alternative-NAME; a set is logged.
+cat >"$work/bin/update-alternatives" <<'STUB'
+#!/bin/sh
+case $1 in
+  --query) [ ! -f "$STUB/alternative-$2" ] || echo "Value: $(cat "$STUB/alternative-$2")" ;;
+  --quiet) echo "update-alternatives $*" >>"$STUB/log" && echo "$4" >"$STUB/alternative-$3" ;;
+  *) echo "update-alternatives stand-in: $*" >&2; exit 2 ;;
+esac
+STUB
 printf '#!/bin/sh\n[ $# -gt 0 ] || cat >/dev/null\n' >"$work/bin/debconf-set-selections"
 chmod +x "$work/bin/"*
 
@@ -141,7 +161,7 @@ rm -f "$work/status/"*
 touch "$work/none-installed"
 # The packages the last run installed, one a line.
 installed_set() { sed -n 's/.* install -y --no-install-recommends //p' "$work/log" | tail -n 1 | tr ' ' '\n' | sort; }
-for set_name in run package test fuzz arm64; do
+for set_name in run package test bench fuzz arm64; do
   run "$set_name set"
   installed_set >"$work/set-$set_name"
   [ -s "$work/set-$set_name" ] || fail "the $set_name set installed nothing: $(cat "$work/log")"
@@ -157,7 +177,7 @@ for set_name in run package test fuzz arm64; do
 done
 set_name="test"
 # Each set holds the one before it.
-for pair in run:package package:test test:fuzz package:arm64; do
+for pair in run:package package:test test:bench test:fuzz package:arm64; do
   lacking=$(comm -23 "$work/set-${pair%%:*}" "$work/set-${pair#*:}")
   [ -z "$lacking" ] || fail "the ${pair#*:} set lacks the ${pair%%:*} set's $lacking"
 done
@@ -177,6 +197,8 @@ for package in dpkg-dev file; do
   grep -qxF "$package" "$work/set-package" || fail "the package set lacks $package"
 done
 grep -qxF clang "$work/set-test" && fail "the test set installs clang, which only make fuzz uses"
+grep -qxF fluid-soundfont-gm "$work/set-test" && fail "the test set installs FluidR3, which only make bench uses"
+grep -qxF fluid-soundfont-gm "$work/set-bench" || fail "the bench set lacks fluid-soundfont-gm"
 grep -qxF clang "$work/set-fuzz" || fail "the fuzz set lacks clang"
 # The arm64 set cross-builds and runs arm64 programs; the arm64 jackd, which
 # would replace the machine's, is unpacked by its pass, not installed.
@@ -185,9 +207,36 @@ for package in crossbuild-essential-arm64 pkgconf:arm64 qemu-user-static libjack
   grep -qxF "$package" "$work/set-arm64" || fail "the arm64 set lacks $package"
 done
 grep -qxF jackd2:arm64 "$work/set-arm64" && fail "the arm64 set installs jackd2:arm64, which removes jackd2"
-for set_name in run package test fuzz; do
+for set_name in run package test bench fuzz; do
   grep -q -e ':arm64$' -e '^qemu-user' "$work/set-$set_name" && fail "the $set_name set installs arm64 packages"
 done
+set_name="test"
+
+# The system's default SoundFont after the bench set's FluidR3: the choice
+# it had stays, whether FluidR3 took it over or not, and one the system
+# never had (no default-GM.sf3) is not made.
+set_name="bench"
+while read -r takes_over sf2_before sf3_before expected_sets; do
+  rm -f "$work/takes-over" "$work/alternative-"*
+  [ "$takes_over" = no ] || touch "$work/takes-over"
+  [ "$sf2_before" = none ] || echo "$sf2_before" >"$work/alternative-default-GM.sf2"
+  [ "$sf3_before" = none ] || echo "$sf3_before" >"$work/alternative-default-GM.sf3"
+  run "FluidR3 taking over: $takes_over"
+  for name in sf2 sf3; do
+    if [ "$name" = sf2 ]; then before=$sf2_before; else before=$sf3_before; fi
+    [ "$before" = none ] && continue
+    after=$(cat "$work/alternative-default-GM.$name")
+    [ "$after" = "$before" ] || fail "FluidR3 taking over $takes_over: default-GM.$name is $after, not $before"
+  done
+  sets=$(grep -c '^update-alternatives .*--set' "$work/log" || true)
+  [ "$sets" -eq "$expected_sets" ] ||
+    fail "FluidR3 taking over $takes_over: $sets choices set, not $expected_sets: $(cat "$work/log")"
+done <<'CASES'
+yes /usr/share/sounds/sf2/TimGM6mb.sf2 /usr/share/sounds/sf2/TimGM6mb.sf2 2
+yes /usr/share/sounds/sf2/TimGM6mb.sf2 none 1
+no /usr/share/sounds/sf2/TimGM6mb.sf2 /usr/share/sounds/sf2/TimGM6mb.sf2 0
+CASES
+rm -f "$work/takes-over" "$work/alternative-"*
 set_name="test"
 
 # The arm64 set adds arm64 to dpkg's architectures unless it is there, and
