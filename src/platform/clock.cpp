@@ -28,7 +28,7 @@ std::uint64_t runningClockMicros() { return source(); }
 
 std::uint64_t clockMicros() {
   const std::uint64_t now = source();
-  lastRead = heldAt && now <= *heldAt + kMaxHoldMicros ? *heldAt : now;
+  lastRead = std::max(lastRead, heldAt && now <= *heldAt + kMaxHoldMicros ? *heldAt : now);
   return lastRead;
 }
 

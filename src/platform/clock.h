@@ -12,6 +12,17 @@
 // bound is longer than the lead the MIDI outputs stamp their messages with
 // (a JACK period of up to 4096 frames at 48 kHz and 2 ms, 23 ms on ALSA),
 // so that a delay the lead absorbs moves no note.
+//
+// A timed wait of the program (MsgWaitForMultipleObjects) wakes
+// kWakeAheadMicros before its deadline and holds the clock at the deadline
+// all the same: the program reads a moment not yet reached, and what it
+// does before its next message (the stop poll, the echo) has that head
+// start as well as the lead, so that the scheduler's delays in waking it
+// move no message. The echo appears that much early, and a key pressed in
+// the head start before a poll counts at the poll after.
+//
+// The clock never goes back: once the program has read a moment ahead, an
+// input that wakes it before that moment reads that moment too.
 
 #include <cstdint>
 
@@ -20,6 +31,7 @@ namespace platform {
 using ClockSource = std::uint64_t (*)();  // microseconds
 
 inline constexpr std::uint64_t kMaxHoldMicros = 100'000;
+inline constexpr std::uint64_t kWakeAheadMicros = 10'000;
 
 // The program's clock, read on the program's thread.
 std::uint32_t clockMillis();

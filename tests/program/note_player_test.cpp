@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "main_window/keyboard_buffer.h"
 #include "main_window/main_window.h"
 #include "app/program_classes.h"
+#include "platform/clock.h"
 #include "platform/midi/midi_recorder.h"
 #include "platform/win/win.h"
 #include "player/midi_port.h"
@@ -187,6 +189,48 @@ TEST_F(NotePlayerTest, TheNoteAfterAStallKeepsItsLength) {
   EXPECT_EQ(m[5].time, m[5].sent) << "stamped when it was sent, not before";
   EXPECT_EQ(m[6].time - m[5].time, 165u);
   EXPECT_EQ(m[8].time - m[7].time, 165u);
+}
+
+// On a busy machine the scheduler gives the program the processor back late
+// after every wait. Each pause ends ahead of its moment, so that the stop
+// poll, the echo and the next note's messages fit in that head start: every
+// message keeps its moment and reaches the output no later than it, unless
+// the program is later than the head start; the stop rule counts notes as
+// ever.
+class NotePlayerWokenLateTest : public NotePlayerTest, public ::testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(NotePlayerWokenLateTest, EveryMessageKeepsItsMoment) {
+  const std::uint32_t lateMillis = GetParam();
+  fixture.screen().setWakeDelay(lateMillis);
+  // Note 2 sounds from 165 to 330 ms after the start.
+  fixture.screen().keyPress(start + 225, VK_ESCAPE, 27);
+  NotePlayer::playLine("abcdefgh");
+  EXPECT_EQ(notesPlayed(), (std::vector<int>{'a', 'b', 'c', 'd'})) << "Esc during note k ends the line after k + 2";
+  const auto& m = midi.messages();
+  ASSERT_EQ(m.size(), 9u);
+  std::int64_t latest = -1000;
+  for (std::size_t i = 1; i < m.size(); ++i) {
+    const std::size_t note = (i - 1) / 2;
+    const std::size_t isOff = (i - 1) % 2;
+    EXPECT_EQ(m[i].time, start + 165 * (note + isOff)) << "message " << i;
+    latest = std::max(latest, std::int64_t(m[i].sent) - std::int64_t(m[i].time));
+  }
+  const auto headStart = std::int64_t(platform::kWakeAheadMicros / 1000);
+  EXPECT_EQ(latest, std::max<std::int64_t>(0, std::int64_t(lateMillis) - headStart))
+      << "the latest message, sent after its moment by this much";
+}
+
+INSTANTIATE_TEST_SUITE_P(LateBy, NotePlayerWokenLateTest, ::testing::Values(0u, 1u, 5u, 9u, 15u),
+                         [](const auto& late) { return std::to_string(late.param) + "ms"; });
+
+// The price of the head start: a key typed in its last stretch before a
+// poll comes after that poll, and counts at the next one.
+TEST_F(NotePlayerTest, EscJustBeforeAPollCountsAtTheNextOne) {
+  const auto headStart = std::uint32_t(platform::kWakeAheadMicros / 1000);
+  // The poll after note 2 comes at 330 ms, the head start before it.
+  fixture.screen().keyPress(start + 330 - headStart + 1, VK_ESCAPE, 27);
+  NotePlayer::playLine("abcdefgh");
+  EXPECT_EQ(notesPlayed(), (std::vector<int>{'a', 'b', 'c', 'd', 'e'}));
 }
 
 TEST_F(NotePlayerTest, BreakCutsTheNoteShortAndNoResumes) {

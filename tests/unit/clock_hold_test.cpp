@@ -60,4 +60,32 @@ TEST(ClockHold, AfterAStallTheNextNoteIsTimedFromTheWake) {
   platform::setClockSource(nullptr);
 }
 
+// The program reads a moment ahead of the running clock (a wait's head
+// start): an input that wakes it before that moment reads that moment, never
+// an earlier one, and the running time once it has passed it.
+TEST(ClockHold, NeverGoesBack) {
+  constexpr std::uint64_t deadline = 1'000'000;
+  struct Case {
+    const char* name;
+    std::uint64_t inputAt;
+    std::uint64_t reads;
+  };
+  const Case cases[] = {
+      {"input in the head start", deadline - 4'000, deadline},
+      {"input at the moment", deadline, deadline},
+      {"input after it", deadline + 2'000, deadline + 2'000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::setClockSource(fakeClock);
+    fakeNow = deadline - platform::kWakeAheadMicros;
+    platform::holdClockAt(deadline);
+    EXPECT_EQ(platform::clockMicros(), deadline);
+    fakeNow = c.inputAt;
+    platform::releaseClock();
+    EXPECT_EQ(platform::clockMicros(), c.reads);
+  }
+  platform::setClockSource(nullptr);
+}
+
 }  // namespace

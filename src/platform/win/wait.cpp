@@ -1,5 +1,7 @@
 #include "platform/win/wait.h"
 
+#include <algorithm>
+
 #include "platform/clock.h"
 #include "platform/win/desktop_state.h"
 #include "platform/win/input_routing.h"
@@ -65,12 +67,22 @@ Wake sleepUntil(DWORD wakeMask, std::optional<std::uint64_t> deadline, DWORD cat
 
 using namespace win;
 
+// A timed wait wakes the head start before its deadline, and the clock
+// reads the deadline (clock.h).
 DWORD MsgWaitForMultipleObjects(DWORD count, const void* const*, bool, DWORD milliseconds, DWORD wakeMask) {
   if (count != 0) return WAIT_FAILED;
   std::optional<std::uint64_t> deadline;
-  if (milliseconds != INFINITE) deadline = (std::uint64_t(platform::clockMillis()) + milliseconds) * 1000;
-  const Wake wake = sleepUntil(wakeMask, deadline, wakeMask & (QS_KEY | QS_MOUSEBUTTON));
-  return wake.cause == WakeCause::Deadline ? WAIT_TIMEOUT : WAIT_OBJECT_0 + count;
+  std::optional<std::uint64_t> wakeAt;
+  if (milliseconds != INFINITE) {
+    deadline = (std::uint64_t(platform::clockMillis()) + milliseconds) * 1000;
+    wakeAt = *deadline - std::min(*deadline, platform::kWakeAheadMicros);
+  }
+  const Wake wake = sleepUntil(wakeMask, wakeAt, wakeMask & (QS_KEY | QS_MOUSEBUTTON));
+  if (wake.cause == WakeCause::Deadline) {
+    platform::holdClockAt(*deadline);
+    return WAIT_TIMEOUT;
+  }
+  return WAIT_OBJECT_0 + count;
 }
 
 bool WaitMessage() {

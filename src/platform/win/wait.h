@@ -25,7 +25,8 @@ inline constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
 // Returns WAIT_OBJECT_0 + count when input of a kind in wakeMask arrives
 // after the call, WAIT_TIMEOUT when the clock has moved on by milliseconds
 // (counted from its last whole millisecond, and never later than that
-// millisecond's start; then the clock reads the deadline, see clock.h).
+// millisecond's start; it wakes a head start before then, the clock reading
+// the deadline, see clock.h).
 // While it waits for keys or buttons, a press released before the next
 // GetAsyncKeyState of its key still reads as down there once. There are no
 // kernel objects to wait for: count must be 0.

@@ -284,6 +284,7 @@ void MemoryDisplay::waitForEvent(std::optional<std::uint64_t> until) {
     if (!script_.empty()) wake = std::min(wake, std::max(nowMicros_ + 1, script_.begin()->first));
     nowMicros_ = wake;
   }
+  nowMicros_ += wakeDelayMicros_;
   if (nowMicros_ > timeLimitMicros_) throw ScriptEnded("the program is still running at the time limit");
   advance();
 }

@@ -69,6 +69,9 @@ class MemoryDisplay : public Display {
   // The program held up for that long from at, as a stopped process or a
   // flush that a frozen X server blocks: the wait under way then ends late.
   void stall(std::uint32_t at, std::uint32_t milliseconds);
+  // Every wait that sleeps ends that much after what ended it, as on a busy
+  // machine whose scheduler gives the program the processor late.
+  void setWakeDelay(std::uint32_t milliseconds) { wakeDelayMicros_ = std::uint64_t(milliseconds) * 1000; }
   // Virtual time after which a program still running is taken as hung.
   void setTimeLimit(std::uint32_t milliseconds) { timeLimitMicros_ = std::uint64_t(milliseconds) * 1000; }
 
@@ -142,6 +145,7 @@ class MemoryDisplay : public Display {
   NativeWindow grab_ = 0;
   std::uint64_t nowMicros_ = 0;
   std::uint64_t timeLimitMicros_ = 3'600'000'000ull;
+  std::uint64_t wakeDelayMicros_ = 0;
   std::multimap<std::uint64_t, Scripted> script_;
   std::vector<Event> pending_;
   PointerState pointer_;
