@@ -40,6 +40,12 @@ void holdClockAt(std::uint64_t deadline) { heldAt = std::max(deadline, lastRead)
 
 void releaseClock() { heldAt.reset(); }
 
+std::uint64_t messageMoment() {
+  const std::uint64_t moment = clockMicros() / 1000 * 1000;
+  holdClockAt(lastRead);
+  return moment;
+}
+
 void setClockSource(ClockSource newSource) {
   source = newSource ? newSource : monotonicMicros;
   heldAt.reset();

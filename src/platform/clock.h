@@ -43,6 +43,11 @@ std::uint64_t runningClockMicros();
 void holdClockAt(std::uint64_t deadline);
 // A wait ended by input: the program's clock is the running clock again.
 void releaseClock();
+// The moment of a message sent now: the millisecond the program's clock
+// reads, at which the clock then holds until the next wait ends, so that
+// the pause after a note counts from its note-on's moment even while the
+// clock runs (after a wake by input, or a stall).
+std::uint64_t messageMoment();
 
 void setClockSource(ClockSource source);  // nullptr: the monotonic clock
 // CLOCK_MONOTONIC in microseconds at a moment of the real clock, for

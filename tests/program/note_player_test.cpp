@@ -233,6 +233,69 @@ TEST_F(NotePlayerTest, EscJustBeforeAPollCountsAtTheNextOne) {
   EXPECT_EQ(notesPlayed(), (std::vector<int>{'a', 'b', 'c', 'd', 'e'}));
 }
 
+// The first note's moment is the one every later note counts from,
+// whatever happens between its note-on and the end of its pause: the
+// release of the key that started the tune wakes the pause, the program's
+// work between two reads of the clock takes time on a loaded core, its
+// pause ends late.
+struct FirstGapCase {
+  const char* name;
+  bool keyReleased;        // during the first note
+  std::uint64_t readStep;  // microseconds from one read of the clock to the next while the program works
+  std::uint32_t firstWakeLate;
+};
+
+void PrintTo(const FirstGapCase& c, std::ostream* out) { *out << c.name; }
+
+display::MemoryDisplay* slowScreen = nullptr;
+std::uint64_t slowReadStep = 0;
+std::uint64_t slowScreenSeen = 0;
+std::uint64_t slowExtra = 0;
+std::uint64_t slowLast = 0;
+
+// The virtual clock, and the time each read takes until the next wait.
+std::uint64_t slowClock() {
+  const std::uint64_t now = slowScreen->micros();
+  if (now != slowScreenSeen) {
+    slowScreenSeen = now;
+    slowExtra = 0;
+  }
+  slowExtra += slowReadStep;
+  slowLast = std::max(slowLast, now + slowExtra);
+  return slowLast;
+}
+
+class NotePlayerFirstGapTest : public NotePlayerTest, public ::testing::WithParamInterface<FirstGapCase> {};
+
+TEST_P(NotePlayerFirstGapTest, IsTheNoteLength) {
+  const FirstGapCase& c = GetParam();
+  slowScreen = &fixture.screen();
+  slowReadStep = c.readStep;
+  slowScreenSeen = slowExtra = slowLast = 0;
+  platform::setClockSource(slowClock);
+  if (c.keyReleased) fixture.screen().keyUp(start + 80, 'L');
+  if (c.firstWakeLate) fixture.screen().stall(start + 160, c.firstWakeLate);
+  NotePlayer::playLine("abcd");
+  const auto& m = midi.messages();
+  ASSERT_EQ(m.size(), 9u);
+  for (std::size_t i = 1; i + 2 < m.size(); i += 2) {
+    EXPECT_EQ(m[i + 1].time - m[i].time, 165u) << "note " << i / 2 << "'s length";
+    EXPECT_EQ(m[i + 2].time - m[i].time, 165u) << "the gap after note " << i / 2;
+  }
+  platform::setClockSource(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NotePlayerFirstGapTest,
+    ::testing::Values(FirstGapCase{"OnTime", false, 0, 0}, FirstGapCase{"KeyReleased", true, 0, 0},
+                      FirstGapCase{"FirstWakeLateBy5ms", false, 0, 5},
+                      FirstGapCase{"FirstWakeLateBy15ms", false, 0, 15},
+                      FirstGapCase{"SlowWork", false, 1000, 0},
+                      FirstGapCase{"SlowWorkKeyReleased", true, 1000, 0},
+                      FirstGapCase{"SlowWorkFirstWakeLateBy15ms", false, 1000, 15},
+                      FirstGapCase{"SlowWorkKeyReleasedFirstWakeLateBy15ms", true, 1000, 15}),
+    [](const auto& one) { return std::string(one.param.name); });
+
 TEST_F(NotePlayerTest, BreakCutsTheNoteShortAndNoResumes) {
   auto& screen = fixture.screen();
   screen.breakDown(start + 50);

@@ -88,4 +88,29 @@ TEST(ClockHold, NeverGoesBack) {
   platform::setClockSource(nullptr);
 }
 
+// A message sent while the clock runs is due at the millisecond it reads,
+// and the clock reads that millisecond until the next wait ends (or the
+// hold's bound), so that the pause after a note-on counts from its moment.
+TEST(ClockHold, AMessageHoldsTheClockAtItsMoment) {
+  struct Case {
+    const char* name;
+    std::uint64_t workAfter;  // running time from the send to the next read
+    std::uint32_t reads;      // milliseconds
+  };
+  const Case cases[] = {
+      {"read at once", 0, 1'000},
+      {"read 2.5 ms later", 2'500, 1'000},
+      {"read after the bound", platform::kMaxHoldMicros + 1'000, 1'101},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::setClockSource(fakeClock);
+    fakeNow = 1'000'700;
+    EXPECT_EQ(platform::messageMoment(), 1'000'000u);
+    fakeNow += c.workAfter;
+    EXPECT_EQ(platform::clockMillis(), c.reads);
+  }
+  platform::setClockSource(nullptr);
+}
+
 }  // namespace

@@ -60,9 +60,8 @@ MMRESULT midiOutShortMsg(HMIDIOUT handle, DWORD message) {
   const platform::ShortMessageBytes wire = platform::unpackShortMessage(message);
   if (wire.count == 0) return MMSYSERR_INVALPARAM;
   // Due at the millisecond the program's clock reads, the unit it times its
-  // notes in: after a wake by input the clock runs between milliseconds, and
-  // a stamp finer than that would take up to 1 ms off the first pause.
-  output.device->send(wire.bytes.data(), wire.count, platform::clockMicros() / 1000 * 1000);
+  // notes in, and which the pause after a note-on then counts from.
+  output.device->send(wire.bytes.data(), wire.count, platform::messageMoment());
   return MMSYSERR_NOERROR;
 }
 

@@ -68,7 +68,9 @@ Wake sleepUntil(DWORD wakeMask, std::optional<std::uint64_t> deadline, DWORD cat
 using namespace win;
 
 // A timed wait wakes the head start before its deadline, and the clock
-// reads the deadline (clock.h).
+// reads the deadline (clock.h). Woken before then, it holds the clock at
+// the wake, so that what is left of the wait, which the caller counts, and
+// the wait it then starts for that count from one moment.
 DWORD MsgWaitForMultipleObjects(DWORD count, const void* const*, bool, DWORD milliseconds, DWORD wakeMask) {
   if (count != 0) return WAIT_FAILED;
   std::optional<std::uint64_t> deadline;
@@ -82,6 +84,7 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const void* const*, bool, DWORD mil
     platform::holdClockAt(*deadline);
     return WAIT_TIMEOUT;
   }
+  if (deadline) platform::holdClockAt(platform::runningClockMicros());
   return WAIT_OBJECT_0 + count;
 }
 

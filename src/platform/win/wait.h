@@ -26,7 +26,8 @@ inline constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
 // after the call, WAIT_TIMEOUT when the clock has moved on by milliseconds
 // (counted from its last whole millisecond, and never later than that
 // millisecond's start; it wakes a head start before then, the clock reading
-// the deadline, see clock.h).
+// the deadline, see clock.h). Woken by input before then, the clock reads
+// the moment it woke until the next wait ends.
 // While it waits for keys or buttons, a press released before the next
 // GetAsyncKeyState of its key still reads as down there once. There are no
 // kernel objects to wait for: count must be 0.
