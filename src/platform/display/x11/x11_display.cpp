@@ -226,14 +226,16 @@ bool X11Display::eventsWaiting() {
 // The deadline is a timer set to the moment itself: a poll's own timeout
 // would count from when it was worked out, after a flush that may hand the
 // processor to the X server, and the system adds a slack of a thousandth
-// of it (165 us for a note).
+// of it (165 us for a note). It is set again only for another moment: a
+// wait that input ended early waits again for the same one.
 void X11Display::waitForEvent(std::optional<std::uint64_t> until) {
   pointer_.reset();
   if (!queue_.empty()) return;
-  // What Xlib already read is not on the socket for the poll to see.
-  if (!lost_ && XEventsQueued(x_, QueuedAlready) > 0) return;
   if (lost_ && !lostReported_) return;
   flush();
+  // What Xlib read, the flush's read included, is not on the socket for the
+  // poll to see; its count is read without the lock, as eventsWaiting does.
+  if (!lost_ && XQLength(x_) > 0) return;
   pollfd fds[3];
   nfds_t count = 0;
   if (!lost_) fds[count++] = {ConnectionNumber(x_), POLLIN, 0};
@@ -242,8 +244,11 @@ void X11Display::waitForEvent(std::optional<std::uint64_t> until) {
   if (signalFd >= 0) fds[count++] = {signalFd, POLLIN, 0};
   if (until) {
     const std::uint64_t at = platform::monotonicMicrosOf(*until);
-    const itimerspec ring = {{0, 0}, {time_t(at / 1'000'000), long(at % 1'000'000) * 1000}};
-    timerfd_settime(timer_, TFD_TIMER_ABSTIME, &ring, nullptr);
+    if (at != timerAt_) {
+      const itimerspec ring = {{0, 0}, {time_t(at / 1'000'000), long(at % 1'000'000) * 1000}};
+      timerfd_settime(timer_, TFD_TIMER_ABSTIME, &ring, nullptr);
+      timerAt_ = at;
+    }
     fds[count++] = {timer_, POLLIN, 0};
   }
   const int ready = ppoll(fds, count, nullptr, nullptr);

@@ -249,6 +249,7 @@ class X11Display final : public Display {
   std::int64_t emptyReadAt_ = kNeverRead;  // monotonic microseconds of the last read that found nothing
   unsigned long flushedBefore_ = 0;        // XNextRequest at the last flush
   int timer_ = -1;                         // a timerfd: the waits' deadlines
+  std::uint64_t timerAt_ = 0;              // the moment it is set to (monotonic microseconds)
 };
 
 }  // namespace display
