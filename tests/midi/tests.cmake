@@ -63,6 +63,11 @@ set_property(TEST
   real.reliability_peers_test
   APPEND PROPERTY LABELS tsan)
 
+# The built-in synthesizer with the default SoundFont: what it loads.
+add_executable(synth_test ${midi_dir}/synth_test.cpp)
+target_link_libraries(synth_test PRIVATE tonebell_midi_mapper GTest::gtest_main)
+gtest_discover_tests(synth_test DISCOVERY_TIMEOUT 30 NO_PRETTY_VALUES)
+
 # The recorder's rule for a cycle a server runs twice.
 add_executable(recorder_cycle_test ${midi_dir}/recorder_cycle_test.cpp)
 target_link_libraries(recorder_cycle_test PRIVATE GTest::gtest_main)

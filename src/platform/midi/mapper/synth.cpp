@@ -15,6 +15,11 @@ namespace {
 // the output rest.
 constexpr double restSeconds = 1.0;
 
+// Tubular bells on the first channel: what the tune plays unless the user
+// chose otherwise.
+constexpr int bellsChannel = 0;
+constexpr int bellsProgram = 14;
+
 // Whether any sample is above about -100 dBFS.
 bool sounds(const float* samples, int count) {
   constexpr float silent = 1e-5f;
@@ -47,11 +52,19 @@ bool Synth::load(double sampleRate) {
   settings_ = new_fluid_settings();
   if (!settings_) return false;
   fluid_settings_setint(settings_, "synth.lock-memory", 0);
+  // Only the samples of the programs the channels select are loaded, not
+  // the whole SoundFont (150 MB for FluidR3). They load when a channel
+  // selects a program, on the selecting thread and under the lock the
+  // audio thread waits for.
+  fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
   fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate);
   setSynthEffects(settings_);
   synth_ = new_fluid_synth(settings_);
   loadOnThisThreadOnly();
   if (!synth_ || fluid_synth_sfload(synth_, font.c_str(), 1) == FLUID_FAILED) return false;
+  // Here on the loading worker, so that the program change before the
+  // tune's first note finds the bells loaded.
+  fluid_synth_program_change(synth_, bellsChannel, bellsProgram);
   fullGain_ = loudestCleanGain(font);
   sampleRate_ = sampleRate;
   limiter_.setSampleRate(sampleRate);
