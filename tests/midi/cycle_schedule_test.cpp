@@ -19,6 +19,11 @@ constexpr CycleTimes cycle{64, 9600, start, start + length, start + 50, 48000};
 MidiEvent noteOn(std::uint64_t due) { return {due, 3, {0x90, 0x41, 0x7F}}; }
 MidiEvent noteOff(std::uint64_t due) { return {due, 3, {0x80, 0x41, 0x00}}; }
 MidiEvent programChange(std::uint64_t due) { return {due, 2, {0xC0, 0x0E, 0}}; }
+// Sent while no link was known.
+MidiEvent unheard(MidiEvent event) {
+  event.unheard = true;
+  return event;
+}
 
 struct Expected {
   CycleAction action;
@@ -45,11 +50,13 @@ struct Case {
   std::optional<std::int64_t> lastEnd = {};         // where the cycle before ended: none, a first cycle
   std::optional<std::uint32_t> struckFrame = {};  // the frame of the note-on written last
   std::uint64_t noteMicros = 165'000;              // the notes' length the user chose
+  bool allOff = false;  // asked for: a new link
 };
 
 constexpr auto W = CycleAction::Write;
 constexpr auto D = CycleAction::Drop;
 constexpr auto E = CycleAction::End;
+constexpr auto A = CycleAction::AllOff;
 constexpr std::uint64_t longest = kLongestNoteMicros;
 
 CycleTimes stalled() {
@@ -204,6 +211,25 @@ const std::vector<Case> cases = {
      start - 30'000'000,
      9632 - 4800,
      100'000},
+    // Unheard: sent before the link was told to us. A link that the
+    // server made a moment ago gets it; a graph that rested, not.
+    {"an unheard note-on half a second late goes: a link told late", cycle, {}, {unheard(noteOn(start - 500'000))},
+     {{W, 0}}},
+    {"unheard events at their moment go", cycle, {}, {unheard(programChange(start + 100)), unheard(noteOn(start + 667))},
+     {{W, 4}, {W, 32}}},
+    {"an unheard program change over a second late is dropped, unlike a heard one", cycle, {},
+     {unheard(programChange(start - 1'200'000)), programChange(start - 1'200'000)}, {{D, 0}, {W, 0}}},
+    {"an unheard note-on and note-off over a second late are dropped", cycle, {},
+     {unheard(noteOn(start - 5'000'000)), unheard(noteOff(start - 4'835'000)), unheard(noteOn(start - 4'835'000))},
+     {{D, 0}, {D, 0}, {D, 0}}},
+    {"the late unheard note-off of a note the port sounds still goes", cycle, {}, {unheard(noteOff(start - 1'500'000))},
+     {{W, 0}}, false, false, {{start - 1'600'000}}},
+    {"All Notes Off asked for: first, before the cycle's events", cycle, {}, {noteOn(start + 667)}, {{A, 0}, {W, 32}},
+     false, false, {}, {}, {}, 165'000, true},
+    {"... alone in a cycle without events", cycle, {}, {}, {{A, 0}}, false, false, {}, {}, {}, 165'000, true},
+    {"... not while a note of ours sounds: the new link heard it struck", cycle, {}, {noteOn(start + 900)}, {{W, 43}},
+     false, false, {{start - 100'000}}, {}, {}, 165'000, true},
+    {"... nor on a repeated call", cycle, {true, 9600}, {}, {}, true, false, {}, {}, {}, 165'000, true},
     {"a cycle 50 ms after the one before is no stall: the note-on sounds however close",
      cycle,
      {},
@@ -231,8 +257,10 @@ TEST(CycleSchedule, Table) {
     memory.struckAny = c.struckFrame.has_value();
     memory.struckFrame = c.struckFrame.value_or(0);
     const CyclePlan plan =
-        planCycle(c.times, cycleSpan(c.times, {}, clock), cycleLimitsFor(c.noteMicros), c.served, memory, c.events, steps);
+        planCycle(c.times, cycleSpan(c.times, {}, clock), cycleLimitsFor(c.noteMicros), c.served, memory, c.events, steps,
+                  c.allOff);
     EXPECT_EQ(plan.repeat, c.repeat);
+    EXPECT_EQ(plan.allOff, !c.steps.empty() && c.steps[0].action == A);
     ASSERT_EQ(plan.steps, c.steps.size());
     std::size_t taken = 0;
     for (std::size_t i = 0; i < plan.steps; ++i) {
@@ -242,7 +270,7 @@ TEST(CycleSchedule, Table) {
       }
       if (c.steps[i].action == E) {
         EXPECT_EQ(steps[i].note, (NoteKey{0, c.steps[i].key})) << "step " << i;
-      } else {
+      } else if (c.steps[i].action != A) {
         ++taken;
       }
     }

@@ -47,12 +47,13 @@ endforeach()
 # The ThreadSanitizer pass (make tsan-test) runs the tests labelled tsan: the
 # mapper's own above, and the real program and midi_play through the
 # mapper's worker threads: on a JACK server that is connected to, idle,
-# disconnected, stopped, lost and started again, and ended by Fin and by
-# signals.
+# disconnected, stopped, lost and started again, with a destination that
+# comes late and again, and ended by Fin and by signals.
 # real.midi_card_files_test, over 3 minutes under TSan, is left to make test.
 set_property(TEST
   real.midi_jack_test
   real.midi_jack_servers_test
+  real.midi_late_destination_test
   real.midi_binary_test
   real.midi_patch_test
   real.midi_ends_test

@@ -11,7 +11,8 @@
 #                          file, and the close's All Notes Off (on channel
 #                          1, or card_files_closing), must be what
 #                          RECORDING holds (recorder_pid's), in order;
-#                          they are gathered in EXPECTED. With
+#                          they are gathered in EXPECTED, behind the
+#                          link's All Notes Off when LINK_FIRST=yes. With
 #                          XRUN_HOLES=excused, messages missing where the
 #                          recording marks cycles the server skipped
 #                          ("# xrun", PipeWire's graph under overload) are
@@ -55,6 +56,7 @@ card_files_run() {
   _cf_expected=$3
   shift 3
   : >"$_cf_expected"
+  [ "${LINK_FIRST:-}" = yes ] && echo "b0 7b 00" >"$_cf_expected"
   for _cf_n in $(seq "$card_files"); do
     card_file "$_cf_n" >tonebell.txt
     "$@" tonebell.txt >"$work/file.txt"

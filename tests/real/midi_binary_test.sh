@@ -1,7 +1,8 @@
 #!/bin/sh
 # The real program on a JACK server, told where to send the notes: its
-# "Tonebell" port is connected there, the tune arrives note for note, and
-# quitting turns the notes off and closes the port.
+# "Tonebell" port is connected there, the tune arrives note for note behind
+# the link's All Notes Off, and quitting turns the notes off and closes the
+# port.
 set -eu
 tonebell=$1
 . "$(dirname "$0")/lib.sh"
@@ -25,5 +26,5 @@ check "the program quits with status 0, printing nothing (status $status, after 
 check "the port is gone with the program" '! jack_lsp | grep -q "^Tonebell:"'
 check "the monitor took every message" "stop_recorder $recorder_pid"
 check "the tune arrives note for note" '[ "$(recorded "$work/recorded.txt" | tr "\n" ";")" = \
-  "c0 0e;90 41 7f;80 41 00;90 62 7f;80 62 00;90 49 7f;80 49 00;b0 7b 00;" ]'
+  "b0 7b 00;c0 0e;90 41 7f;80 41 00;90 62 7f;80 62 00;90 49 7f;80 49 00;b0 7b 00;" ]'
 finish

@@ -3,7 +3,8 @@
 # of every shape (card_files_lib.sh), played one after the other by one
 # run of the program, each after two seconds of idling, into a recorder
 # that loses nothing; three runs. What each Lecture sends comes from the
-# program's own card-line reader (tests/midi/card_messages). On jackd;
+# program's own card-line reader (tests/midi/card_messages), behind the
+# All Notes Off that a new link gets first. On jackd;
 # with SERVER=pipewire on a private PipeWire at quantum 64 instead, RUNS
 # times.
 set -eu
@@ -23,6 +24,7 @@ else
   start_jack 64 sync
 fi
 in_tune_folder ""
+LINK_FIRST=yes
 
 for run in $(seq "${RUNS:-3}"); do
   step "run $run"

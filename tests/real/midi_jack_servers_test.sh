@@ -1,8 +1,9 @@
 #!/bin/sh
 # The JACK port outlives its server. A server first started after the
 # program, and one killed and started again under the same name, get
-# Tonebell:Tonebell within moments, and a recorder connected to it gets
-# every note of the next Lecture; meanwhile the bell sounds on PulseAudio.
+# Tonebell:Tonebell within moments, and a recorder connected to it gets the
+# link's All Notes Off, then every note of the next Lecture; meanwhile the
+# bell sounds on PulseAudio.
 # A server stopped for 30 s in the middle of a tune (SIGSTOP) holds back
 # no burst when it resumes: no two note-ons come closer than 160 ms in its
 # frames, which run on across the stall as if there had been none. The
@@ -14,7 +15,7 @@ tonebell=$1
 start_desktop
 start_pulse
 in_tune_folder "abcdefgh"
-expected="c0 0e"
+expected="b0 7b 00;c0 0e"
 for note in 61 62 63 64 65 66 67 68; do expected="$expected;90 $note 7f;80 $note 00"; done
 
 port_there() { jack_lsp 2>/dev/null | grep -qx Tonebell:Tonebell; }
@@ -31,7 +32,8 @@ port_comes() {
 lecture_recorded() {
   recording="$work/$1.txt"
   start_recorder "$1" "$recording"
-  jack_connect Tonebell:Tonebell "$1:input"
+  link="$1:input"
+  check "$2: the link's All Notes Off comes" 'link_port "$link" "$recording"'
   lecture 2.5
   check "$2: the recorder got every note of the next Lecture" \
     'eventually "[ \"\$(messages $recording)\" = \"$expected;\" ]"'

@@ -1,8 +1,8 @@
 #!/bin/sh
 # The mapper on a JACK server: the worked example's messages reach the MIDI
 # client it was told to connect to exactly, through our "Tonebell" port,
-# the close turns the notes off on channel 1, and the port is gone once the
-# mapper is closed.
+# behind the link's All Notes Off; the close turns the notes off on channel
+# 1, and the port is gone once the mapper is closed.
 set -eu
 . "$(dirname "$0")/lib.sh"
 play="$BUILD_DIR/tests/midi/midi_play"
@@ -22,5 +22,5 @@ check "midi_play ends with status 0, printing nothing (status $status, after $to
 check "the port is gone with the mapper" '! jack_lsp | grep -q "^Tonebell:"'
 check "the monitor took every message" "stop_recorder $recorder_pid"
 check "the messages arrive exactly" '[ "$(recorded "$work/recorded.txt" | tr "\n" ";")" = \
-  "c0 0e;90 41 7f;80 41 00;90 62 7f;80 62 00;90 69 7f;80 69 00;b0 7b 00;" ]'
+  "b0 7b 00;c0 0e;90 41 7f;80 41 00;90 62 7f;80 62 00;90 69 7f;80 69 00;b0 7b 00;" ]'
 finish

@@ -8,6 +8,9 @@
 #   lecture SECONDS            Général, Lecture; after SECONDS, Esc ends the final wait
 #   eventually CONDITION       evaluates CONDITION until it holds, for 10 s at most
 #   messages FILE              a recording's messages on one line, each ended by ";"
+#   link_port PORT FILE        jack_connect Tonebell:Tonebell PORT, then waits until the
+#                              recording FILE has the link's All Notes Off (10 s at most):
+#                              from then on the program knows of the link
 #   quit_by_menu               Général, Fin; sets status (wait_exit)
 #   quit_quietly               the same, checked: status 0, the time it took, nothing printed
 #   play_into DEST FILE N      the program started with TONEBELL_OUTPUT=DEST, a Lecture,
@@ -70,6 +73,12 @@ eventually() {
 }
 
 messages() { recorded "$1" | tr '\n' ';'; }
+
+link_port() {
+  _lp_before=$(recorded "$2" | grep -c '^b0 7b 00$' || true)
+  jack_connect Tonebell:Tonebell "$1" || return 1
+  eventually "[ \"\$(recorded '$2' | grep -c '^b0 7b 00\$')\" -gt $_lp_before ]"
+}
 
 lecture() {
   xdotool key alt+g

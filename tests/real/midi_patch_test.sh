@@ -55,6 +55,8 @@ asked=$!
 track $asked
 check "--output=jack:recorder:input connects the port there" \
   'eventually "jack_lsp -c Tonebell:Tonebell | grep -q recorder:input"'
+check "... and the link's first message is All Notes Off" \
+  'eventually "[ \"\$(messages $work/recorded.txt)\" = \"b0 7b 00;\" ]"'
 stop_pid "$asked"
 untrack "$asked"
 
@@ -70,20 +72,24 @@ check "unconnected, the null sink carries the bell (RMS $rms dBFS)" 'level_is "$
 
 step "connected after 5 s idle"
 sleep 5
-check "after 5 s idle, jack_connect to the recorder succeeds" 'jack_connect Tonebell:Tonebell recorder:input'
+check "after 5 s idle, jack_connect to the recorder succeeds, and its All Notes Off comes" \
+  'link_port recorder:input "$work/recorded.txt"'
 start_sink_recording routed
 lecture 2.5
 rms=$(sink_rms routed)
 check "connected, the null sink stays silent (RMS $rms dBFS)" 'level_is "$rms" below -70'
 expected="c0 0e"
 for note in 61 62 63 64 65 66 67 68; do expected="$expected;90 $note 7f;80 $note 00"; done
+# Behind the All Notes Off of the two links, the --output one's and this.
+links="b0 7b 00;b0 7b 00"
 check "the recorder got every note of the Lecture, in order" \
-  'eventually "[ \"\$(messages $work/recorded.txt)\" = \"$expected;\" ]"'
+  'eventually "[ \"\$(messages $work/recorded.txt)\" = \"$links;$expected;\" ]"'
 
 sleep 5
 check "the connection still holds after 5 s idle" 'jack_lsp -c Tonebell:Tonebell | grep -q "recorder:input"'
 lecture 2.5
-check "... and carries the next Lecture" 'eventually "[ \"\$(messages $work/recorded.txt)\" = \"$expected;$expected;\" ]"'
+check "... and carries the next Lecture" \
+  'eventually "[ \"\$(messages $work/recorded.txt)\" = \"$links;$expected;$expected;\" ]"'
 
 step "the connection undone"
 jack_disconnect Tonebell:Tonebell recorder:input

@@ -3,7 +3,8 @@
 # the MIDI port through PipeWire's libjack. The port is Tonebell:Tonebell at
 # every start (the synthesizer's stream is a node of another name); idle
 # and unlinked, our node lets the graph rest; a recorder linked after a
-# long idle gets every message of a Lecture while the bell falls quiet;
+# long idle gets the link's All Notes Off and every message of a Lecture
+# while the bell falls quiet;
 # PipeWire restarted with the port linked: the port comes back, the next
 # Lecture is heard, and Fin ends at once. The bounds only tell a hang.
 set -eu
@@ -17,7 +18,7 @@ start_pipewire
 # Every JACK client of the test, ours too, on PipeWire's libjack.
 export LD_LIBRARY_PATH="$pw_jack_lib"
 in_tune_folder "abcdefgh"
-expected="c0 0e"
+expected="b0 7b 00;c0 0e"
 for note in 61 62 63 64 65 66 67 68; do expected="$expected;90 $note 7f;80 $note 00"; done
 port_there() { jack_lsp 2>/dev/null | grep -qx Tonebell:Tonebell; }
 
@@ -51,7 +52,7 @@ check "idle and unlinked, our node does not keep the graph running (it is $state
 
 step "a recorder linked after the idle"
 start_pw_recorder recorder "$work/recorded.txt"
-check "linked after the idle" 'jack_connect Tonebell:Tonebell recorder:input'
+check "linked after the idle, the link's All Notes Off comes" 'link_port recorder:input "$work/recorded.txt"'
 start_sink_recording routed
 lecture 2.5
 rms=$(sink_rms routed)
@@ -71,7 +72,7 @@ lecture 2.5
 rms=$(sink_rms restarted)
 check "the next Lecture is heard (RMS $rms dBFS)" 'level_is "$rms" above -40'
 start_pw_recorder again "$work/again.txt"
-jack_connect Tonebell:Tonebell again:input
+link_port again:input "$work/again.txt"
 lecture 2.5
 check "a recorder linked on the new server gets every message" \
   'eventually "[ \"\$(messages $work/again.txt)\" = \"$expected;\" ]"'

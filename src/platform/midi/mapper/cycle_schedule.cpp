@@ -41,7 +41,8 @@ CycleSpan cycleSpan(const CycleTimes& times, const CycleLimits& limits, ServerCl
 }
 
 CyclePlan planCycle(const CycleTimes& times, CycleSpan span, const CycleLimits& limits, ServedCycle served,
-                    const CycleMemory& memory, std::span<const MidiEvent> events, std::span<CycleStep> steps) {
+                    const CycleMemory& memory, std::span<const MidiEvent> events, std::span<CycleStep> steps,
+                    bool allOff) {
   CyclePlan plan;
   plan.memory = memory;
   if (served.any && served.frame == times.startFrame) {
@@ -58,6 +59,12 @@ CyclePlan planCycle(const CycleTimes& times, CycleSpan span, const CycleLimits& 
 
   auto isNoteOn = [](const MidiEvent& event) {
     return noteChangeOf(event.bytes, event.count).kind == NoteChange::Kind::On;
+  };
+  // Heard by no one, and too long ago to be heard now.
+  auto unheardStale = [&](const MidiEvent& event) {
+    if (!event.unheard || start - std::int64_t(event.dueMicros) <= std::int64_t(limits.unheardStaleMicros)) return false;
+    const NoteChange change = noteChangeOf(event.bytes, event.count);
+    return change.kind != NoteChange::Kind::Off || !sounding.sounds(change.note);
   };
   // The latest note-on held back, among the events of this cycle.
   std::size_t latestHeldBack = events.size();
@@ -91,6 +98,10 @@ CyclePlan planCycle(const CycleTimes& times, CycleSpan span, const CycleLimits& 
     }
     return false;
   };
+  if (allOff && !sounding.nextEnd() && plan.steps < steps.size()) {
+    add(CycleAction::AllOff, start, {});
+    plan.allOff = true;
+  }
   for (; plan.taken < events.size(); ++plan.taken) {
     const MidiEvent& event = events[plan.taken];
     const auto due = std::int64_t(event.dueMicros);
@@ -98,8 +109,10 @@ CyclePlan planCycle(const CycleTimes& times, CycleSpan span, const CycleLimits& 
     if (!endNotes(due) || plan.steps == steps.size()) return plan;
     const NoteChange change = noteChangeOf(event.bytes, event.count);
     const bool on = change.kind == NoteChange::Kind::On;
-    if (on && (due - start < -std::int64_t(limits.staleMicros) || (due < start && plan.taken != latestHeldBack) ||
-               crowds(due))) {
+    if (unheardStale(event)) {
+      drop();
+    } else if (on && (due - start < -std::int64_t(limits.staleMicros) || (due < start && plan.taken != latestHeldBack) ||
+                      crowds(due))) {
       drop();
     } else if (change.kind == NoteChange::Kind::Off && !sounding.released(change.note)) {
       drop();

@@ -16,10 +16,15 @@
 namespace platform {
 
 // One message, stamped with the moment it is due on JACK's clock.
+// Unheard: sent while the port had no link that we knew of. It is queued
+// all the same, since a link the server made may not have been told to us
+// yet; but one that waited long (PipeWire's graph resting while nothing is
+// linked) was heard by no one, and is not played stale to the next link.
 struct MidiEvent {
   std::uint64_t dueMicros;
   std::uint8_t count;
   std::uint8_t bytes[3];
+  bool unheard = false;
 };
 
 // As jack_get_cycle_times gives them, with jack_get_time() of the call.
@@ -35,6 +40,9 @@ struct CycleTimes {
 struct CycleLimits {
   // A note-on this late is better lost (a stalled server's); its note-off still goes.
   std::uint64_t staleMicros = 1000000;
+  // An unheard event this late is lost, whatever it is, but for the
+  // note-off of a note the port sounds.
+  std::uint64_t unheardStaleMicros = 1000000;
   // A cycle looks right when it lasts its frames' time within an eighth,
   // does not start after the call, and started at most stalledCallMicros
   // before it. One that does not doubts the server's clock (ServerClock)
@@ -110,8 +118,8 @@ struct CycleMemory {
 
 // Write and Drop take the next event in order; End writes a note-off of
 // the program's own form (0x8n, velocity 0) for a note whose note-off is
-// held up.
-enum class CycleAction : std::uint8_t { Write, Drop, End };
+// held up; AllOff writes All Notes Off on channel 1 (B0 7B 00).
+enum class CycleAction : std::uint8_t { Write, Drop, End, AllOff };
 
 struct CycleStep {
   CycleAction action;
@@ -123,6 +131,8 @@ struct CyclePlan {
   // A second call for a cycle already served: the port is left as the
   // first call wrote it, and nothing is taken.
   bool repeat = false;
+  // All Notes Off was asked for and is the first step.
+  bool allOff = false;
   std::size_t steps = 0;
   // The events decided, from the oldest; the rest wait for a later cycle.
   std::size_t taken = 0;
@@ -135,7 +145,13 @@ struct CyclePlan {
 // each end comes at its moment among them, and offsets never run
 // backwards. A plan made again with fewer steps (a port that took only
 // some) decides the same ones up to there.
+//
+// allOff: a new link came, which may hold a note another link's end cut
+// off (JACK sends nothing after an unlink). All Notes Off goes first in
+// the first cycle where no note of ours sounds: never in the middle of a
+// note the new link has heard struck.
 CyclePlan planCycle(const CycleTimes& times, CycleSpan span, const CycleLimits& limits, ServedCycle served,
-                    const CycleMemory& memory, std::span<const MidiEvent> events, std::span<CycleStep> steps);
+                    const CycleMemory& memory, std::span<const MidiEvent> events, std::span<CycleStep> steps,
+                    bool allOff = false);
 
 }  // namespace platform

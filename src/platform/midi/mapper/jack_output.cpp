@@ -59,6 +59,12 @@ std::optional<std::string> JackOutput::serverNameError() {
 }
 
 bool JackOutput::open() {
+  if (!openClient()) return false;
+  readGraph();
+  return true;
+}
+
+bool JackOutput::openClient() {
   std::lock_guard lock(life_);
   // Without its wake-up the watcher could not tell the server went.
   if (wakeFd_ < 0 || serverNameError()) return false;
@@ -80,6 +86,7 @@ bool JackOutput::open() {
   jack_set_process_callback(client_, process, this);
   jack_set_buffer_size_callback(client_, bufferSizeChanged, this);
   jack_set_port_connect_callback(client_, portConnected, this);
+  jack_set_port_registration_callback(client_, portRegistered, this);
   // PipeWire's libjack calls only the first, jackd only the second when both are set.
   jack_on_shutdown(client_, serverGone, this);
   jack_on_info_shutdown(client_, serverGoneSaying, this);
@@ -90,6 +97,10 @@ bool JackOutput::open() {
   served_ = {};
   serverClock_ = {};
   memory_ = {};
+  // Relaxed: no process thread runs yet, and the watcher alone asks.
+  allOffsDone_ = allOffsAsked_.load(std::memory_order_relaxed);
+  links_.clear();
+  destinationThere_ = false;
   // Relaxed: a value of its own; the first cycle is due from now.
   lastCycle_.store(monotonicNow(), std::memory_order_relaxed);
   if (jack_activate(client_) != 0) {
@@ -99,7 +110,6 @@ bool JackOutput::open() {
   // Release: whoever sees the client active sees it whole.
   active_.store(true, std::memory_order_release);
   if (audioPorts_[0]) connectAudio();
-  noteConnections();
   return true;
 }
 
@@ -115,15 +125,52 @@ std::vector<std::string> JackOutput::midiInputs() {
   return found;
 }
 
-bool JackOutput::connectTo(const std::string& port) {
-  std::lock_guard lock(life_);
-  if (!client_) return false;
-  const jack_port_t* target = jack_port_by_name(client_, port.c_str());
-  if (!target || !(jack_port_flags(target) & JackPortIsInput) ||
-      std::strcmp(jack_port_type(target), JACK_DEFAULT_MIDI_TYPE) != 0)
-    return false;
-  const int result = jack_connect(client_, jack_port_name(midiPort_), port.c_str());
-  return result == 0 || result == EEXIST;
+// Under life_.
+bool JackOutput::followedThere() {
+  const jack_port_t* target = jack_port_by_name(client_, destination_.c_str());
+  return target && (jack_port_flags(target) & JackPortIsInput) &&
+         std::strcmp(jack_port_type(target), JACK_DEFAULT_MIDI_TYPE) == 0;
+}
+
+// Under life_: the ports linked to the one that goes by our port's name.
+// jackd and a first client of its name find the port we registered by it.
+std::vector<std::string> JackOutput::linksOfOurPort() {
+  std::vector<std::string> links;
+  const jack_port_t* ours = jack_port_by_name(client_, jack_port_name(midiPort_));
+  const char** names = jack_port_get_all_connections(client_, ours ? ours : midiPort_);
+  for (const char** name = names; name && *name; ++name) links.emplace_back(*name);
+  jack_free(names);
+  return links;
+}
+
+// The watcher's, after each change the server told of. A destination is
+// connected when it appears, not again while it stays: a user may unlink it.
+void JackOutput::readGraph() {
+  bool changed = false;
+  {
+    std::lock_guard lock(life_);
+    if (!client_ || gone_.load(std::memory_order_acquire)) return;
+    std::vector<std::string> links = linksOfOurPort();
+    if (!destination_.empty()) {
+      const bool there = followedThere();
+      if (there && !destinationThere_ && std::find(links.begin(), links.end(), destination_) == links.end() &&
+          jack_connect(client_, jack_port_name(midiPort_), destination_.c_str()) == 0)
+        links = linksOfOurPort();
+      destinationThere_ = there;
+    }
+    for (const std::string& link : links)
+      if (std::find(links_.begin(), links_.end(), link) == links_.end()) {
+        // Release: nothing of its own to publish; the count is the message.
+        allOffsAsked_.fetch_add(1, std::memory_order_release);
+        break;
+      }
+    links_ = std::move(links);
+    const bool followed = std::find(links_.begin(), links_.end(), destination_) != links_.end();
+    // Relaxed: flags read for themselves alone.
+    changed = followed_.exchange(followed, std::memory_order_relaxed) != followed;
+    changed = (connected_.exchange(!links_.empty(), std::memory_order_relaxed) != !links_.empty()) || changed;
+  }
+  if (changed && changed_) changed_(context_);
 }
 
 bool JackOutput::addAudio(Synth& synth) {
@@ -175,7 +222,8 @@ void JackOutput::closeClient() {
   // Relaxed: no process thread is left to read it.
   audible_.store(false, std::memory_order_relaxed);
   audioPorts_[0] = audioPorts_[1] = nullptr;
-  // Relaxed: a flag read for itself alone.
+  // Relaxed: flags read for themselves alone.
+  followed_.store(false, std::memory_order_relaxed);
   if (connected_.exchange(false, std::memory_order_relaxed) && changed_) changed_(context_);
 }
 
@@ -183,7 +231,9 @@ bool JackOutput::waitWhileUp() {
   // Acquire: pairs with the shutdown callbacks' and stopWatching's release.
   while (!stopping_.load(std::memory_order_acquire)) {
     if (gone_.load(std::memory_order_acquire)) return true;
-    sleep(-1);
+    // Acquire: pairs with graphChanged's release; the graph is libjack's.
+    if (graphChanged_.exchange(false, std::memory_order_acquire)) readGraph();
+    else sleep(-1);
   }
   return false;
 }
@@ -226,16 +276,18 @@ bool JackOutput::up() const {
 
 bool JackOutput::connected() const { return connected_.load(std::memory_order_relaxed); }
 
-// Nothing is queued while nothing is linked to the port: a graph that
-// suspends (PipeWire) would only keep it, to play it stale.
+bool JackOutput::followed() const { return followed_.load(std::memory_order_relaxed); }
+
+// Queued linked or not: a link the server has made may not have been told
+// to us yet. What no one heard is dropped once stale (cycle_schedule.h).
 void JackOutput::send(const std::uint8_t* bytes, std::size_t count, std::uint64_t atMicros) {
-  if (!up() || !connected() || count == 0 || count > sizeof(MidiEvent::bytes)) return;
+  if (!up() || count == 0 || count > sizeof(MidiEvent::bytes)) return;
   // JACK keeps its own clock: the moment is moved onto it by its distance
   // from now on CLOCK_MONOTONIC.
   const std::int64_t fromNow = std::int64_t(monotonicMicrosOf(atMicros)) - monotonicNow();
   // Relaxed: the latency is a value of its own.
   const std::uint64_t due = std::uint64_t(std::int64_t(jack_get_time()) + fromNow) + latency_.load(std::memory_order_relaxed);
-  MidiEvent event{due, std::uint8_t(count), {}};
+  MidiEvent event{due, std::uint8_t(count), {}, !connected()};
   std::memcpy(event.bytes, bytes, count);
   queue_.push(event);  // a full ring (a stalled server) costs the note
 }
@@ -288,7 +340,10 @@ bool JackOutput::writeMidi(const CycleTimes& times) {
   const std::size_t queued = queue_.peek(peeked_);
   const std::span<const MidiEvent> events{peeked_.data(), queued};
   const CycleSpan span = cycleSpan(times, limits_, serverClock_);
-  CyclePlan plan = planCycle(times, span, limits_, served_, memory_, events, steps_);
+  // Acquire: pairs with readGraph's release.
+  const std::uint32_t allOffsAsked = allOffsAsked_.load(std::memory_order_acquire);
+  const bool allOff = allOffsAsked != allOffsDone_;
+  CyclePlan plan = planCycle(times, span, limits_, served_, memory_, events, steps_, allOff);
   if (plan.repeat) return false;
   void* buffer = jack_port_get_buffer(midiPort_, times.frames);
   jack_midi_clear_buffer(buffer);
@@ -296,9 +351,12 @@ bool JackOutput::writeMidi(const CycleTimes& times) {
   for (std::size_t done = 0; done < plan.steps; ++done) {
     const CycleStep& step = steps_[done];
     const std::uint8_t end[3] = {std::uint8_t(0x80 | step.note.channel), step.note.key, 0};
+    const std::uint8_t allNotesOff[3] = {0xB0, 0x7B, 0};
     int written = 0;
     if (step.action == CycleAction::End) {
       written = jack_midi_event_write(buffer, step.offset, end, sizeof end);
+    } else if (step.action == CycleAction::AllOff) {
+      written = jack_midi_event_write(buffer, step.offset, allNotesOff, sizeof allNotesOff);
     } else {
       if (step.action == CycleAction::Write)
         written = jack_midi_event_write(buffer, step.offset, peeked_[event].bytes, peeked_[event].count);
@@ -306,10 +364,11 @@ bool JackOutput::writeMidi(const CycleTimes& times) {
     }
     // A full buffer keeps the rest for the next cycle: the plan up to here.
     if (written != 0) {
-      plan = planCycle(times, span, limits_, served_, memory_, events, std::span(steps_).first(done));
+      plan = planCycle(times, span, limits_, served_, memory_, events, std::span(steps_).first(done), allOff);
       break;
     }
   }
+  if (plan.allOff) allOffsDone_ = allOffsAsked;
   memory_ = plan.memory;
   queue_.pop(plan.taken);
   return true;
@@ -338,12 +397,17 @@ int JackOutput::bufferSizeChanged(jack_nframes_t frames, void* self) {
 }
 
 void JackOutput::portConnected(jack_port_id_t, jack_port_id_t, int, void* self) {
-  static_cast<JackOutput*>(self)->noteConnections();
+  static_cast<JackOutput*>(self)->graphChanged();
 }
 
-void JackOutput::noteConnections() {
-  const bool now = !gone_.load(std::memory_order_acquire) && midiPort_ && jack_port_connected(midiPort_) > 0;
-  if (connected_.exchange(now, std::memory_order_relaxed) != now && changed_) changed_(context_);
+void JackOutput::portRegistered(jack_port_id_t, int, void* self) { static_cast<JackOutput*>(self)->graphChanged(); }
+
+// On JACK's thread, which may not call the server back: the watcher reads
+// the graph.
+void JackOutput::graphChanged() {
+  // Release: pairs with the watcher's acquire.
+  graphChanged_.store(true, std::memory_order_release);
+  wake();
 }
 
 // As a signal handler would: a flag and a wake-up, the rest is the watcher's.

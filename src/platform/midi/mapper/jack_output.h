@@ -13,6 +13,14 @@
 // callback never locks, allocates or waits: the events come through a
 // ring of our own, and a server that goes is only noted there, for the
 // watcher thread to act on (waitWhileUp).
+//
+// Whether the port has links is read from the graph, on the watcher, each
+// time the server tells of a change: the connections of the port that goes
+// by our port's name, as the server reports it. PipeWire's libjack names a
+// second client of one name apart for everyone else (Tonebell-NN) but
+// keeps the asked name for itself, and then answers jack_port_connected
+// and the callbacks' port ids for the port we registered as if it had no
+// link; the port of that name in its own graph has them.
 
 #include <atomic>
 #include <array>
@@ -48,11 +56,14 @@ class JackOutput {
   // open asks no server.
   static std::optional<std::string> serverNameError();
 
+  // The MIDI input to connect to whenever it is there: at each open, and
+  // each time a port of that name appears. Before the first open.
+  void follow(const std::string& port) { destination_ = port; }
+
   // These wait as long as the server does: on a worker only. open is one
   // try; after a close, the next open makes the same ports again.
   bool open();
   std::vector<std::string> midiInputs();  // every MIDI input port but ours
-  bool connectTo(const std::string& port);
   // The synthesizer's audio ports, connected to the first two physical
   // playback ports and rendered from then on in every cycle, also by the
   // clients of later opens. May come from another worker than open's,
@@ -61,7 +72,8 @@ class JackOutput {
   double sampleRate();  // 0 while no client is open
   void close();
 
-  // The watcher: until the server has gone (true) or stopWatching (false).
+  // The watcher: until the server has gone (true) or stopWatching (false),
+  // reading the graph again whenever the server tells of a change.
   bool waitWhileUp();
   // The watcher: the bound, unless stopWatching comes first (false).
   bool pause(std::chrono::milliseconds bound);
@@ -70,6 +82,7 @@ class JackOutput {
   // From any thread, never waiting on the server.
   bool up() const;
   bool connected() const;
+  bool followed() const;  // linked to the port follow named
   // Open, and no cycle for two periods and more: a stopped server, a frozen
   // machine, or PipeWire's graph resting while nothing is linked. Or an
   // open that has waited half a second for the server, which takes a
@@ -87,14 +100,19 @@ class JackOutput {
   static int process(jack_nframes_t frames, void* self);
   static int bufferSizeChanged(jack_nframes_t frames, void* self);
   static void portConnected(jack_port_id_t, jack_port_id_t, int, void* self);
+  static void portRegistered(jack_port_id_t, int, void* self);
   static void serverGone(void* self);
   static void serverGoneSaying(jack_status_t, const char*, void* self);
+  bool openClient();
   bool writeMidi(const CycleTimes& times);
   void writeAudio(jack_nframes_t frames);
   bool registerAudio();
   void connectAudio();
   void closeClient();
-  void noteConnections();
+  void graphChanged();
+  void readGraph();
+  std::vector<std::string> linksOfOurPort();
+  bool followedThere();
   void wake();
   bool sleep(int timeoutMs);
 
@@ -113,7 +131,13 @@ class JackOutput {
   ServerClock serverClock_;
   CycleMemory memory_;
   std::array<MidiEvent, queueSize> peeked_{};
-  std::array<CycleStep, queueSize + NoteEnds::capacity> steps_{};
+  std::array<CycleStep, queueSize + NoteEnds::capacity + 1> steps_{};
+  std::uint32_t allOffsDone_ = 0;
+
+  // The watcher's, under life_: what the last reading of the graph found.
+  std::vector<std::string> links_;
+  std::string destination_;
+  bool destinationThere_ = false;
 
   std::atomic<Synth*> synth_{nullptr};  // kept across closes, for the next open
   std::atomic<bool> audible_{false};     // the audio ports are there to render into
@@ -125,6 +149,10 @@ class JackOutput {
   std::atomic<bool> gone_{false};
   std::atomic<bool> stopping_{false};
   std::atomic<bool> connected_{false};
+  std::atomic<bool> followed_{false};
+  std::atomic<bool> graphChanged_{false};
+  // Each new link asks the process thread for one All Notes Off.
+  std::atomic<std::uint32_t> allOffsAsked_{0};
 };
 
 }  // namespace platform

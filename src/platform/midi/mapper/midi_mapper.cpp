@@ -133,8 +133,11 @@ class Session {
     switch (awaitStarts(wait, [kind](const OutputStarts& starts) { return destinationDone(starts, kind); })) {
       case StartWait::Done: break;
       case StartWait::EndSignal: return std::nullopt;
-      case StartWait::Bound:
+      case StartWait::Bound: {
+        std::lock_guard lock(mutex_);
+        if (missing_) return missing_;
         return kind == Kind::Jack ? "the JACK server does not answer" : "the ALSA sequencer does not answer";
+      }
     }
     std::lock_guard lock(mutex_);
     return platform::destinationError(starts_, kind);
@@ -165,32 +168,46 @@ class Session {
   // The JACK output's watcher, for the program's whole life: a server that
   // goes, comes back or comes late gets our client again, tried at most
   // once a second, never started by us; a destination asked for is
-  // connected again. Meanwhile the built-in synthesizer sounds.
+  // connected whenever it is there. Meanwhile the built-in synthesizer
+  // sounds. The start of a destination asked for is over once it is
+  // connected; until then the program's thread may wait for it.
   void runJack() {
-    const std::string destination = choice_.client + ":" + choice_.port;
+    const bool named = choice_.kind == Kind::Jack;
     // No server can have that name: none is asked, now or later.
     if (const auto nameError = JackOutput::serverNameError()) {
-      const bool named = choice_.kind == Kind::Jack;
       finish(&OutputStarts::jack, {true, false, named ? nameError : std::nullopt, false,
                                    named ? std::nullopt : std::optional("no JACK port: " + *nameError)});
+      jackTried();
       return;
     }
+    if (named) jack_.follow(choice_.client + ":" + choice_.port);
     bool open = jack_.open();
-    std::optional<std::string> error;
-    bool connected = false;
-    if (choice_.kind == Kind::Jack) {
-      if (!open) error = "no JACK server runs for " + choice_.text();
-      else if (!(connected = jack_.connectTo(destination))) error = "no JACK MIDI input " + destination;
-    }
-    jackOpened_ = open;
-    finish(&OutputStarts::jack, {true, connected, error, open, std::nullopt});
+    jackTried(open);
     for (;;) {
+      if (!named) finish(&OutputStarts::jack, {true, false, std::nullopt, open, std::nullopt});
+      else noteJackDestination(open);
       if (open && !jack_.waitWhileUp()) return;
       jack_.close();
       if (!jack_.pause(jackRetry)) return;
       open = jack_.open();
-      if (open && choice_.kind == Kind::Jack) jack_.connectTo(destination);
     }
+  }
+
+  // Whether the destination asked for is reached, or why not yet.
+  void noteJackDestination(bool open) {
+    if (jack_.followed()) return finish(&OutputStarts::jack, {true, true, std::nullopt, true, std::nullopt});
+    std::lock_guard lock(mutex_);
+    missing_ = open ? "no JACK MIDI input " + choice_.client + ":" + choice_.port
+                    : "no JACK server runs for " + choice_.text();
+  }
+
+  void jackTried(bool open = false) {
+    {
+      std::lock_guard lock(mutex_);
+      jackTried_ = true;
+      jackOpened_ = open;
+    }
+    changed_.notify_all();
   }
 
   // PulseAudio first, then JACK, then ALSA; the synthesizer is made at the
@@ -217,10 +234,10 @@ class Session {
     if (sounds) synthEnds_.run();
   }
 
-  // Whether the JACK client opened, once its start is over.
+  // Whether the JACK client opened at its first try.
   bool jackStarted() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return starts_.jack.done; });
+    changed_.wait(lock, [this] { return starts_.jack.done || jackTried_; });
     return jackOpened_;
   }
 
@@ -296,6 +313,8 @@ class Session {
     const bool routed = session->jack_.connected() || session->alsa_.connected();
     // Someone else sounds the notes now: the bell stops at once.
     if (!session->routed_.exchange(routed) && routed) session->synth_.silence();
+    if (session->choice_.kind == Kind::Jack && session->jack_.followed())
+      session->finish(&OutputStarts::jack, {true, true, std::nullopt, true, std::nullopt});
   }
 
   const OutputChoice choice_;
@@ -315,6 +334,8 @@ class Session {
   std::mutex mutex_;
   std::condition_variable changed_;  // a start is over
   OutputStarts starts_;
+  std::optional<std::string> missing_;  // why a destination asked for is not reached yet
+  bool jackTried_ = false;
   bool jackOpened_ = false;
   bool ending_ = false;
   const int startedFd_;  // written with each start that is over, for the program's thread

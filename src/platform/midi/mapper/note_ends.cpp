@@ -30,6 +30,12 @@ NoteChange noteChangeOf(const std::uint8_t* bytes, std::size_t count) {
   return {};
 }
 
+bool NoteEnds::sounds(NoteKey note) const {
+  for (const Entry& entry : entries_)
+    if (entry.used && !entry.ended && entry.note == note) return true;
+  return false;
+}
+
 NoteEnds::Entry* NoteEnds::find(NoteKey note) {
   for (Entry& entry : entries_)
     if (entry.used && entry.note == note) return &entry;

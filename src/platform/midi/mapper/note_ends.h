@@ -55,6 +55,8 @@ class NoteEnds {
   std::optional<std::int64_t> nextEnd() const;
   // The longest a note sounds here, as set when this was made.
   std::int64_t longestMicros() const { return longest_; }
+  // Struck and not yet ended.
+  bool sounds(NoteKey note) const;
 
  private:
   struct Entry {

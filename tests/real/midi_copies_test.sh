@@ -1,0 +1,153 @@
+#!/bin/sh
+# Ten copies of the program on one server, started at once, on jackd and on
+# a private PipeWire, whose libjack names the copies after the first apart
+# for everyone but themselves (Tonebell-NN). Each port, linked to a
+# recorder of its own, first gets the link's All Notes Off, then every
+# note-on of its copy's Lecture, while no copy's bell sounds; unlinked,
+# each copy's bell is heard, each in its own stream.
+set -eu
+tonebell=$1
+. "$(dirname "$0")/midi_lib.sh"
+. "$(dirname "$0")/pipewire_lib.sh"
+
+copies=10
+ports() { jack_lsp 2>/dev/null | grep ':Tonebell$' || true; }
+windows() { xdotool search --name "^Vexalune : Tonebell 1$" 2>/dev/null || true; }
+count() { [ "$($1 | wc -l)" = "$copies" ]; }
+
+# Copy N plays twenty times the letter 65 + N: its recording names it.
+start_copies() {
+  copy_pids=""
+  for n in $(seq 0 $((copies - 1))); do
+    mkdir -p "$work/copy$n"
+    awk -v n="$n" 'BEGIN { for (i = 0; i < 20; i++) printf "%c", 65 + n; print "" }' >"$work/copy$n/tonebell.txt"
+    (cd "$work/copy$n" && exec $launch "$tonebell" >"$work/copy$n.log" 2>&1) &
+    track $!
+    copy_pids="$copy_pids $!"
+  done
+  wait_for count windows
+  wait_for count ports
+}
+
+# A Lecture in each window in turn, Esc in each once they are over.
+lectures() {
+  for window in $(windows); do
+    xdotool windowactivate --sync "$window"
+    xdotool key alt+g
+    sleep 0.3
+    xdotool key l
+  done
+  sleep 4
+  for window in $(windows); do
+    xdotool windowactivate --sync "$window" key Escape
+  done
+}
+
+# The sink input of the program of pid $1.
+stream_of() {
+  pactl list sink-inputs | awk -v pid="$1" '
+    /^Sink Input #/ { index_ = substr($3, 2) }
+    /application.process.id = / { gsub(/"/, "", $3); if ($3 == pid) print index_ }'
+}
+
+# The messages of recording N as "b0 7b 00;c0 0e;90 41 7f;80 41 00;...".
+heard_by() { messages "$work/rec$1.txt"; }
+# What copy KEY sends to a link made before its Lecture.
+lecture_of() {
+  printf 'b0 7b 00;c0 0e;'
+  for _ in $(seq 20); do printf '90 %s 7f;80 %s 00;' "$1" "$1"; done
+}
+# Every recording holds one copy's Lecture, and no two the same copy's.
+all_recorded() {
+  _keys=""
+  for n in $(seq 0 $((copies - 1))); do
+    _key=$(recorded "$work/rec$n.txt" | sed -n 's/^90 \(..\) 7f$/\1/p' | head -n 1)
+    [ -n "$_key" ] && [ "$(heard_by "$n")" = "$(lecture_of "$_key")" ] || return 1
+    _keys="$_keys $_key"
+  done
+  [ "$(echo "$_keys" | tr ' ' '\n' | sort -u | grep -c .)" = "$copies" ]
+}
+
+company() {
+  step "$1: ten copies started at once"
+  start_copies
+  echo "  their ports: $(ports | tr '\n' ' ')"
+
+  step "$1: each port linked to a recorder of its own"
+  n=0
+  recorders=""
+  for port in $(ports); do
+    "$start_recorder" "rec$n" "$work/rec$n.txt"
+    recorders="$recorders $recorder_pid"
+    jack_connect "$port" "rec$n:input"
+    n=$((n + 1))
+  done
+  linked() {
+    for n in $(seq 0 $((copies - 1))); do
+      [ "$(recorded "$work/rec$n.txt" | head -n 1)" = "b0 7b 00" ] || return 1
+    done
+  }
+  check "$1: each link's first message is All Notes Off" 'eventually linked'
+
+  step "$1: a Lecture in each copy, linked"
+  start_sink_recording linked
+  lectures
+  all=0
+  eventually all_recorded && all=yes
+  rms=$(sink_rms linked)
+  ons=$(cat "$work"/rec*.txt | grep -c ' 90 .. 7f$' || true)
+  check "$1: each recorder got its copy's Lecture, whole ($ons note-ons of 200)" '[ "$all" = yes ]'
+  check "$1: linked, no copy's bell sounds (RMS $rms dBFS)" 'level_is "$rms" below -80'
+  [ "$all" = yes ] || for n in $(seq 0 $((copies - 1))); do echo "  recorder $n: $(heard_by "$n" | cut -c 1-60)..."; done
+
+  step "$1: unlinked, a Lecture in each copy"
+  n=0
+  for port in $(ports); do
+    jack_disconnect "$port" "rec$n:input"
+    n=$((n + 1))
+  done
+  monitors=""
+  for pid in $copy_pids; do
+    parec --monitor-stream="$(stream_of "$pid")" --raw --format=s16le --rate=48000 --channels=2 \
+      >"$work/stream$pid.raw" 2>/dev/null &
+    track $!
+    monitors="$monitors $!"
+  done
+  lectures
+  for monitor in $monitors; do stop_pid "$monitor" && untrack "$monitor"; done
+  levels=""
+  for pid in $copy_pids; do
+    levels="$levels $(sox -t raw -r 48000 -e signed -b 16 -c 2 "$work/stream$pid.raw" -n stats 2>&1 |
+      sed -n 's/^RMS lev dB *\([-0-9.inf]*\).*/\1/p')"
+  done
+  heard() { for level in $levels; do level_is "$level" above -40 || return 1; done; }
+  check "$1: unlinked, each copy's bell is heard (RMS in dBFS:$levels)" heard
+
+  step "$1: the copies ended"
+  ended=0
+  for pid in $copy_pids; do
+    kill -TERM "$pid"
+    await_end "$pid"
+    untrack "$pid"
+    [ "$status" = 0 ] && ended=$((ended + 1))
+  done
+  check "$1: each copy ends with status 0 ($ended of $copies)" '[ "$ended" = "$copies" ]'
+  for recorder in $recorders; do stop_recorder "$recorder" || true; done
+}
+
+start_desktop
+step "jackd and PulseAudio"
+start_jack 1024 sync
+start_pulse
+start_recorder=start_recorder
+company jackd
+stop_pid "$pulse_pid"
+untrack "$pulse_pid"
+stop_jack
+
+step "PipeWire"
+start_pipewire
+export LD_LIBRARY_PATH="$pw_jack_lib"
+start_recorder=start_pw_recorder
+company PipeWire
+finish
