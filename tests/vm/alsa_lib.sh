@@ -4,9 +4,11 @@
 #   start_alsa_recorder NAME FILE   tests/vm/alsa_recorder as client NAME,
 #                          port 0 "input", writing FILE; sets recorder_pid
 #                          (stop_recorder ends it)
-#   start_fluidsynth [SINK]   FluidSynth's sequencer port, playing on
-#                          PulseAudio's default sink or SINK; sets fluid (its
-#                          client number)
+#   start_fluidsynth [SINK [OPTION...]]   FluidSynth's sequencer port, playing
+#                          on PulseAudio's default sink or SINK, its output in
+#                          $work/fluidsynth.log a line at a time (with -d: the
+#                          events it takes, "event_pre_noteon 0 97 127"); sets
+#                          fluid (its client number)
 #   client_number NAME     the number of the client named NAME exactly
 #   connections CLIENT     what CLIENT's ports send to, "14:0" one a line
 
@@ -24,7 +26,9 @@ client_number() {
 }
 
 start_fluidsynth() {
-  fluidsynth -is -a pulseaudio -o audio.pulseaudio.device="${1:-default}" -m alsa_seq \
+  _fs_sink=${1:-default}
+  [ $# -eq 0 ] || shift
+  stdbuf -oL fluidsynth -is -a pulseaudio -o audio.pulseaudio.device="$_fs_sink" -m alsa_seq "$@" \
     /usr/share/sounds/sf2/TimGM6mb.sf2 >"$work/fluidsynth.log" 2>&1 &
   fluid_pid=$!
   track $fluid_pid

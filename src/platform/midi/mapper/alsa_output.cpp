@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "platform/clock.h"
@@ -25,12 +27,13 @@ AlsaOutput::~AlsaOutput() { close(); }
 
 bool AlsaOutput::open() {
   // Non-blocking: a full queue costs a message, never a wait.
-  if (snd_seq_open(&seq_, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0) {
+  if (const int opened = snd_seq_open(&seq_, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK); opened < 0) {
     seq_ = nullptr;
+    refused_ = opened == -EACCES || opened == -EPERM;
     return false;
   }
-  snd_seq_set_client_name(seq_, clientName);
   client_ = snd_seq_client_id(seq_);
+  nameClient();
   port_ = snd_seq_create_simple_port(
       seq_, portName, SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ | SND_SEQ_PORT_CAP_WRITE,
       SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_SOFTWARE | SND_SEQ_PORT_TYPE_APPLICATION);
@@ -67,8 +70,38 @@ std::vector<SequencerPort> AlsaOutput::ports() {
   return found;
 }
 
+// Tonebell, unless another client has that name, or one of a lower number
+// took it at the same moment as we did: then Tonebell-NNN.
+void AlsaOutput::nameClient() {
+  auto taken = [this](bool byLower) {
+    snd_seq_client_info_t* info;
+    snd_seq_client_info_alloca(&info);
+    snd_seq_client_info_set_client(info, -1);
+    while (snd_seq_query_next_client(seq_, info) >= 0) {
+      const int other = snd_seq_client_info_get_client(info);
+      if (other != client_ && (!byLower || other < client_) &&
+          std::strcmp(snd_seq_client_info_get_name(info), clientName) == 0)
+        return true;
+    }
+    return false;
+  };
+  const std::string apart = std::string(clientName) + "-" + std::to_string(client_);
+  if (taken(false)) {
+    snd_seq_set_client_name(seq_, apart.c_str());
+    return;
+  }
+  snd_seq_set_client_name(seq_, clientName);
+  if (taken(true)) snd_seq_set_client_name(seq_, apart.c_str());
+}
+
 bool AlsaOutput::connectTo(const SequencerPort& port) {
   if (!seq_ || snd_seq_connect_to(seq_, port_, port.client, port.port) < 0) return false;
+  if (!follow_.automatic && !follow_.client.empty()) {
+    followedPort_ = {std::uint8_t(port.client), std::uint8_t(port.port)};
+    // Relaxed: a flag read for itself alone.
+    followed_.store(true, std::memory_order_relaxed);
+    if (changed_) changed_(context_);
+  }
   countSubscribers();
   return true;
 }
@@ -89,8 +122,66 @@ void AlsaOutput::watch() {
     // the port is read and dropped.
     snd_seq_event_t* event = nullptr;
     bool announced = false;
-    while (snd_seq_event_input(seq_, &event) >= 0) announced = announced || event->source.client == SND_SEQ_CLIENT_SYSTEM;
+    while (snd_seq_event_input(seq_, &event) >= 0) {
+      if (event->source.client != SND_SEQ_CLIENT_SYSTEM) continue;
+      announced = true;
+      const snd_seq_connect_t& link = event->data.connect;
+      if (event->type == SND_SEQ_EVENT_PORT_START) portStarted(event->data.addr);
+      if (event->type != SND_SEQ_EVENT_PORT_UNSUBSCRIBED) continue;
+      if (link.sender.client == client_ && link.sender.port == port_) subscriberLeft(link.dest);
+      // aconnect -x undoes our own subscription to the announcements too.
+      if (link.sender.client == SND_SEQ_CLIENT_SYSTEM && link.sender.port == SND_SEQ_PORT_SYSTEM_ANNOUNCE &&
+          link.dest.client == client_ && link.dest.port == port_)
+        snd_seq_connect_from(seq_, port_, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE);
+    }
     if (announced) countSubscribers();
+  }
+}
+
+// A destination followed that appears is connected, and for auto a
+// synthesizer that appears while nothing else is linked.
+void AlsaOutput::portStarted(const snd_seq_addr_t& started) {
+  if (started.client == client_ || (!follow_.automatic && follow_.client.empty())) return;
+  const std::vector<SequencerPort> all = ports();
+  auto isStarted = [&](const SequencerPort& port) { return port.client == started.client && port.port == started.port; };
+  if (follow_.automatic) {
+    const auto port = std::find_if(all.begin(), all.end(), isStarted);
+    if (!connected() && port != all.end() && automaticDestination({*port}, client_)) connectTo(*port);
+    return;
+  }
+  const auto named = namedDestination(all, follow_.client, follow_.port, client_);
+  if (named && isStarted(all[*named])) connectTo(all[*named]);
+}
+
+// A subscriber that leaves gets nothing the port sends from then on: the
+// note it last heard struck may still sound there, ended here directly.
+void AlsaOutput::subscriberLeft(const snd_seq_addr_t& left) {
+  auto isLeft = [&](const snd_seq_addr_t& port) { return port.client == left.client && port.port == left.port; };
+  // Told both to the port and to everyone: once is enough.
+  const auto known = std::find_if(subscribers_.begin(), subscribers_.end(), isLeft);
+  if (known == subscribers_.end()) return;
+  subscribers_.erase(known);
+  if (isLeft(followedPort_)) followed_.store(false, std::memory_order_relaxed);
+  // Relaxed: values of their own, from the sending thread.
+  const std::uint16_t struck = lastStruck_.load(std::memory_order_relaxed);
+  const std::uint16_t channels = channelsPlayed_.load(std::memory_order_relaxed);
+  auto sendTo = [&](snd_seq_event_t& event) {
+    event.source.port = std::uint8_t(port_);
+    snd_seq_ev_set_dest(&event, left.client, left.port);
+    snd_seq_ev_set_direct(&event);
+    snd_seq_event_output_direct(seq_, &event);
+  };
+  snd_seq_event_t event;
+  if (struck & 0x8000) {
+    snd_seq_ev_clear(&event);
+    snd_seq_ev_set_noteoff(&event, (struck >> 7) & 0x0F, struck & 0x7F, 0);
+    sendTo(event);
+  }
+  for (std::uint8_t channel = 0; channel < 16; ++channel) {
+    if (!(channels & (1u << channel))) continue;
+    snd_seq_ev_clear(&event);
+    snd_seq_ev_set_controller(&event, channel, 0x7B, 0);
+    sendTo(event);
   }
 }
 
@@ -166,6 +257,10 @@ void AlsaOutput::send(const std::uint8_t* bytes, std::size_t count, std::uint64_
   if (change.kind != NoteChange::Kind::None) takeBackEnd(change.note);
   schedule(event, lastDue_);
   if (change.kind == NoteChange::Kind::On) {
+    // Relaxed: values of their own, for the watcher; this thread alone writes them.
+    lastStruck_.store(std::uint16_t(0x8000 | change.note.channel << 7 | change.note.key), std::memory_order_relaxed);
+    channelsPlayed_.store(std::uint16_t(channelsPlayed_.load(std::memory_order_relaxed) | 1u << change.note.channel),
+                          std::memory_order_relaxed);
     sounding_.struck(change.note, lastDue_);
     scheduleEnd(change.note, lastDue_ + sounding_.longestMicros());
   }
@@ -219,8 +314,13 @@ void AlsaOutput::countSubscribers() {
   own.port = std::uint8_t(port_);
   snd_seq_query_subscribe_set_root(query, &own);
   snd_seq_query_subscribe_set_type(query, SND_SEQ_QUERY_SUBS_READ);
-  snd_seq_query_subscribe_set_index(query, 0);
-  const bool now = snd_seq_query_port_subscribers(seq_, query) >= 0;
+  subscribers_.clear();
+  for (int index = 0;; ++index) {
+    snd_seq_query_subscribe_set_index(query, index);
+    if (snd_seq_query_port_subscribers(seq_, query) < 0) break;
+    subscribers_.push_back(*snd_seq_query_subscribe_get_addr(query));
+  }
+  const bool now = !subscribers_.empty();
   if (connected_.exchange(now) != now && changed_) changed_(context_);
 }
 

@@ -10,12 +10,20 @@
 // the closing messages go at once behind what is still queued (within the
 // lead): none passes another, and the note that sounds gets its note-off.
 // The port also takes the sequencer's announcements (no one can subscribe
-// to write to it), which tell when its subscriptions change.
+// to write to it), which tell when its subscriptions change and when a
+// port appears: a destination followed is connected then. A subscriber
+// that leaves mid-note is sent that note's note-off and All Notes Off
+// directly, which the sequencer allows without a subscription.
+//
+// A second copy of the program names its client apart, Tonebell-NNN by
+// its client number, as JACK names a second client, so that aconnect and
+// alsa: can name each.
 
 #include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <alsa/asoundlib.h>
@@ -34,11 +42,25 @@ class AlsaOutput {
   AlsaOutput(const AlsaOutput&) = delete;
   AlsaOutput& operator=(const AlsaOutput&) = delete;
 
-  // On a worker: false when there is no sequencer (/dev/snd/seq).
+  // What the port connects to when one appears after the open: a
+  // destination named as aconnect names it, or, automatic, a synthesizer
+  // while the port has no link. Before the open.
+  struct Follow {
+    bool automatic = false;
+    std::string client, port;  // a named destination's, when not automatic
+  };
+  void follow(const Follow& follow) { follow_ = follow; }
+
+  // On a worker: false when there is no sequencer (/dev/snd/seq), or it
+  // refuses us (refused(), for which refusal says why and what to do).
   bool open();
+  static constexpr const char* refusal = "permission denied; the audio group gives access";
+  bool refused() const { return refused_; }
   int client() const { return client_; }
   std::vector<SequencerPort> ports();  // every port of every client
   bool connectTo(const SequencerPort& port);
+  // Connected to the destination followed (not automatic) since it last appeared.
+  bool followed() const { return followed_.load(std::memory_order_relaxed); }
   // Keeps connected() up to date until stopWatching; then close.
   void watch();
   void stopWatching();  // any thread
@@ -58,6 +80,9 @@ class AlsaOutput {
 
  private:
   void countSubscribers();
+  void nameClient();
+  void portStarted(const snd_seq_addr_t& port);
+  void subscriberLeft(const snd_seq_addr_t& port);
   void startQueue();
   bool encode(const std::uint8_t* bytes, std::size_t count, snd_seq_event_t& event);
   void schedule(snd_seq_event_t& event, std::int64_t due);
@@ -76,8 +101,18 @@ class AlsaOutput {
   std::int64_t lastDue_ = 0;      // the sending thread's
   bool leadEnded_ = false;        // the sending thread's
   NoteEnds sounding_;             // the sending thread's: the notes whose ends are queued
+  Follow follow_;
+  snd_seq_addr_t followedPort_{};  // the watcher's
+  std::vector<snd_seq_addr_t> subscribers_;  // the watcher's, as last counted
+  bool refused_ = false;
+  // What a subscriber that leaves may be left sounding, from the sending
+  // thread for the watcher: the last note struck (bit 15 set, channel,
+  // key) and the channels played on.
+  std::atomic<std::uint16_t> lastStruck_{0};
+  std::atomic<std::uint16_t> channelsPlayed_{0};
   std::atomic<bool> up_{false};
   std::atomic<bool> connected_{false};
+  std::atomic<bool> followed_{false};
 };
 
 }  // namespace platform

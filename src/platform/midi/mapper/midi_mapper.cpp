@@ -146,22 +146,39 @@ class Session {
   bool waitForOutputs(milliseconds bound) { return awaitStarts(bound, allStarted) == StartWait::Done; }
 
  private:
+  // The ALSA output's watcher, for the program's whole life. A destination
+  // asked for that is not there yet is connected when it appears, as is,
+  // for auto, a synthesizer that appears while the port has no link. A
+  // sequencer that is missing or refuses us stays so: that is told at once.
   void runAlsa() {
-    std::optional<std::string> error;
-    bool connected = false;
+    if (choice_.kind == Kind::Auto) alsa_.follow({true, {}, {}});
+    if (choice_.kind == Kind::Alsa) alsa_.follow({false, choice_.client, choice_.port});
     const bool open = alsa_.open();
+    std::optional<std::string> error, lack;
+    bool connected = false;
     if (open && choice_.kind == Kind::Auto) {
       const auto ports = alsa_.ports();
       if (const auto chosen = automaticDestination(ports, alsa_.client())) connected = alsa_.connectTo(ports[*chosen]);
     } else if (open && choice_.kind == Kind::Alsa) {
       const auto ports = alsa_.ports();
       const auto named = namedDestination(ports, choice_.client, choice_.port, alsa_.client());
-      if (!named) error = "no port of the ALSA sequencer takes notes as " + choice_.text();
-      else if (!(connected = alsa_.connectTo(ports[*named]))) error = "cannot connect to " + choice_.text();
-    } else if (choice_.kind == Kind::Alsa) {
-      error = "no ALSA sequencer (/dev/snd/seq) for " + choice_.text();
+      if (!named) {
+        std::lock_guard lock(mutex_);
+        missing_ = "no port of the ALSA sequencer takes notes as " + choice_.text();
+      } else if (!(connected = alsa_.connectTo(ports[*named]))) {
+        error = "cannot connect to " + choice_.text();
+      }
+    } else if (!open) {
+      const std::string named = choice_.kind == Kind::Alsa ? " for " + choice_.text() : "";
+      const std::string why = alsa_.refused()
+                                  ? "no access to the ALSA sequencer (/dev/snd/seq)" + named + ": " + AlsaOutput::refusal
+                                  : "no ALSA sequencer (/dev/snd/seq)" + named;
+      // A refusal is worth saying even when no destination was asked for.
+      if (choice_.kind == Kind::Alsa) error = why;
+      else if (alsa_.refused()) lack = why;
     }
-    finish(&OutputStarts::alsa, {true, connected, error, open, std::nullopt});
+    if (!open || choice_.kind != Kind::Alsa || connected || error)
+      finish(&OutputStarts::alsa, {true, connected, error, open, lack});
     if (open) alsa_.watch();
   }
 
@@ -315,6 +332,8 @@ class Session {
     if (!session->routed_.exchange(routed) && routed) session->synth_.silence();
     if (session->choice_.kind == Kind::Jack && session->jack_.followed())
       session->finish(&OutputStarts::jack, {true, true, std::nullopt, true, std::nullopt});
+    if (session->choice_.kind == Kind::Alsa && session->alsa_.followed())
+      session->finish(&OutputStarts::alsa, {true, true, std::nullopt, true, std::nullopt});
   }
 
   const OutputChoice choice_;

@@ -30,6 +30,7 @@ struct Found {
   int answers = 0;
   std::vector<SequencerPort> sequencer;
   int ownClient = -1;
+  bool sequencerRefused = false;
   bool jackRuns = false;
   std::vector<std::string> jack;
   std::optional<std::string> pulse;
@@ -42,6 +43,7 @@ void askSequencer(const std::shared_ptr<Found>& found) {
   std::lock_guard lock(found->mutex);
   found->sequencer = std::move(ports);
   found->ownClient = alsa.client();
+  found->sequencerRefused = alsa.refused();
   ++found->answers;
   found->changed.notify_all();
 }
@@ -114,6 +116,9 @@ void listMidiOutputs(std::FILE* to, std::chrono::milliseconds bound) {
   std::unique_lock lock(found->mutex);
   if (!found->changed.wait_for(lock, bound, [&] { return found->answers == 3; }))
     std::fputs("tonebell: a sound server did not answer; its destinations are missing\n", stderr);
+  if (found->sequencerRefused)
+    std::fprintf(stderr, "tonebell: no access to the ALSA sequencer (/dev/snd/seq): %s; its destinations are missing\n",
+                 AlsaOutput::refusal);
 
   const auto automatic = automaticDestination(found->sequencer, found->ownClient);
   for (std::size_t i = 0; i < found->sequencer.size(); ++i) {
