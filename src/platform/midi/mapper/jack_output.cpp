@@ -182,6 +182,21 @@ bool JackOutput::addAudio(Synth& synth) {
   return true;
 }
 
+void JackOutput::removeAudio() {
+  std::lock_guard lock(life_);
+  // Relaxed: read by the openers, which hold life_ too.
+  synth_.store(nullptr, std::memory_order_relaxed);
+  // Sequentially consistent, as writeAudio's: either that cycle sees it
+  // cleared, or this sees the cycle rendering and waits the little the
+  // render takes.
+  audible_.store(false, std::memory_order_seq_cst);
+  while (rendering_.load(std::memory_order_seq_cst)) std::this_thread::yield();
+  for (jack_port_t*& port : audioPorts_) {
+    if (client_ && port) jack_port_unregister(client_, port);
+    port = nullptr;
+  }
+}
+
 // To the first two physical playback ports, or both to the one there is.
 void JackOutput::connectAudio() {
   const char** playback = jack_get_ports(client_, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsPhysical | JackPortIsInput);
@@ -198,8 +213,9 @@ bool JackOutput::registerAudio() {
       audioPorts_[i] = jack_port_register(client_, audioPortNames[i], JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
     if (!audioPorts_[i]) return false;
   }
-  // Release: the process thread that sees it sees both ports and the synthesizer.
-  audible_.store(true, std::memory_order_release);
+  // Sequentially consistent, with removeAudio's; the process thread that
+  // sees it sees both ports and the synthesizer.
+  audible_.store(true, std::memory_order_seq_cst);
   return true;
 }
 
@@ -375,17 +391,21 @@ bool JackOutput::writeMidi(const CycleTimes& times) {
 }
 
 void JackOutput::writeAudio(jack_nframes_t frames) {
-  // Acquire: pairs with registerAudio's release.
-  if (!audible_.load(std::memory_order_acquire)) return;
-  Synth* synth = synth_.load(std::memory_order_relaxed);
-  auto* left = static_cast<float*>(jack_port_get_buffer(audioPorts_[0], frames));
-  auto* right = static_cast<float*>(jack_port_get_buffer(audioPorts_[1], frames));
-  if (synth->wanted()) {
-    synth->render(left, right, int(frames));
-  } else {
-    std::fill(left, left + frames, 0.0f);
-    std::fill(right, right + frames, 0.0f);
+  // Sequentially consistent: see removeAudio.
+  rendering_.store(true, std::memory_order_seq_cst);
+  if (audible_.load(std::memory_order_seq_cst)) {
+    Synth* synth = synth_.load(std::memory_order_relaxed);
+    auto* left = static_cast<float*>(jack_port_get_buffer(audioPorts_[0], frames));
+    auto* right = static_cast<float*>(jack_port_get_buffer(audioPorts_[1], frames));
+    if (synth && synth->wanted()) {
+      synth->render(left, right, int(frames));
+    } else {
+      std::fill(left, left + frames, 0.0f);
+      std::fill(right, right + frames, 0.0f);
+    }
   }
+  // Release: the render's work is done before removeAudio goes on.
+  rendering_.store(false, std::memory_order_release);
 }
 
 int JackOutput::bufferSizeChanged(jack_nframes_t frames, void* self) {

@@ -69,6 +69,9 @@ class JackOutput {
   // clients of later opens. May come from another worker than open's,
   // while or after close runs: false while no client is open.
   bool addAudio(Synth& synth);
+  // The audio ports taken away again, for this client and the next ones;
+  // once it returns no cycle renders the synthesizer.
+  void removeAudio();
   double sampleRate();  // 0 while no client is open
   void close();
 
@@ -141,6 +144,7 @@ class JackOutput {
 
   std::atomic<Synth*> synth_{nullptr};  // kept across closes, for the next open
   std::atomic<bool> audible_{false};     // the audio ports are there to render into
+  std::atomic<bool> rendering_{false};   // a cycle may be rendering into them
   std::atomic<std::uint64_t> latency_{0};  // microseconds
   std::atomic<unsigned> cycles_{0};
   std::atomic<std::int64_t> lastCycle_{0};  // monotonic microseconds of the last cycle's start

@@ -21,16 +21,15 @@
 #include "platform/midi/midi_device.h"
 #include "platform/process.h"
 #include "platform/process_limits.h"
-#include "platform/midi/mapper/alsa_audio_output.h"
 #include "platform/midi/mapper/alsa_output.h"
 #include "platform/midi/mapper/jack_output.h"
 #include "platform/midi/mapper/note_end_worker.h"
 #include "platform/midi/mapper/output_memory.h"
 #include "platform/midi/mapper/output_starts.h"
-#include "platform/midi/mapper/pulse_output.h"
 #include "platform/midi/mapper/quiet.h"
 #include "platform/midi/mapper/sounding_notes.h"
 #include "platform/midi/mapper/synth.h"
+#include "platform/midi/mapper/synth_audio.h"
 #include "platform/midi/mapper/synth_sound.h"
 #include "platform/midi/mapper/worker.h"
 
@@ -83,7 +82,7 @@ class Session {
     alsa_.send(bytes, count, atMicros);
     if (choice_.kind == Kind::Synth || (choice_.kind != Kind::None && !routed_.load())) {
       synthEnds_.play(bytes, count);
-      if (PulseOutput* pulse = pulse_.load()) pulse->wake();
+      synthAudio_.wake();
     }
   }
 
@@ -119,12 +118,10 @@ class Session {
     // that the process's end takes away unclosed.
     jack_.close();
     synthEnds_.stop();
+    synthAudio_.stop();
     if (synthThread_.joinable()) synthThread_.join();
-    if (PulseOutput* pulse = pulse_.exchange(nullptr)) {
-      pulse->close();
-      delete pulse;
-    }
-    alsaAudio_.close();
+    if (synthEndsThread_.joinable()) synthEndsThread_.join();
+    synthAudio_.close();
   }
 
   std::optional<std::string> destinationError(milliseconds bound) {
@@ -227,28 +224,24 @@ class Session {
     changed_.notify_all();
   }
 
-  // PulseAudio first, then JACK, then ALSA; the synthesizer is made at the
-  // rate of the output it plays to. Then, for as long as it sounds, this
-  // is its worker, which ends the notes whose note-offs are held up.
+  // PulseAudio first, then JACK, then ALSA, and from then on where its
+  // servers let it (synth_audio.h); the synthesizer is made at the rate of
+  // the output it first plays to. Its note ends have a worker of their own.
   void runSynth() {
-    bool sounds = false;
-    if (!firstSoundFont().empty()) {
-      auto pulse = std::make_unique<PulseOutput>(synth_);
-      if (pulse->open(pulseAnswer)) {
-        sounds = synth_.load(PulseOutput::rate);
-        pulse_.store(pulse.release());
-      } else {
-        pulse->close();
-        if (jackStarted()) {
-          const double rate = jack_.sampleRate();
-          sounds = rate > 0 && synth_.load(rate) && jack_.addAudio(synth_);
-        } else {
-          sounds = synth_.load(PulseOutput::rate) && alsaAudio_.open(synth_);
-        }
-      }
-    }
+    if (firstSoundFont().empty()) return finish(&OutputStarts::synth, {true, false, std::nullopt, false, std::nullopt});
+    int error = 0;
+    if (auto worker = startWorker([this] { synthEnds_.run(); }, error)) synthEndsThread_ = std::move(*worker);
+    else return leaveOut(&OutputStarts::synth,
+                         std::string("cannot start a thread for the built-in synthesizer (") + std::strerror(error) + ")");
+    const bool sounds = synthAudio_.start(pulseAnswer, [this] { return jackStarted(); });
     finish(&OutputStarts::synth, {true, sounds, std::nullopt, false, std::nullopt});
-    if (sounds) synthEnds_.run();
+    if (synth_.loaded()) synthAudio_.run();
+  }
+
+  static void synthMoved(void* self, const std::string& where) {
+    auto* session = static_cast<Session*>(self);
+    std::lock_guard lock(session->mutex_);
+    if (!session->ending_) std::fprintf(stderr, "tonebell: the built-in synthesizer now plays through %s\n", where.c_str());
   }
 
   // Whether the JACK client opened at its first try.
@@ -344,11 +337,10 @@ class Session {
                            &synth_};
   JackOutput jack_{routingChanged, this};
   AlsaOutput alsa_{routingChanged, this};
-  std::atomic<PulseOutput*> pulse_{nullptr};  // owned from its open on
-  AlsaAudioOutput alsaAudio_;
+  SynthAudio synthAudio_{synth_, jack_, synthMoved, this};
   std::atomic<bool> routed_{false};
   SoundingNotes sounding_;  // the program's thread's
-  std::thread alsaThread_, jackThread_, synthThread_;
+  std::thread alsaThread_, jackThread_, synthThread_, synthEndsThread_;
 
   std::mutex mutex_;
   std::condition_variable changed_;  // a start is over

@@ -15,8 +15,8 @@ constexpr int portThreads = 4;
 // 261 MiB measured: PulseAudio maps four memory pools of 64 MiB, ours and
 // the server's, whether it plays or not.
 constexpr std::uint64_t audioServerOwn = 288 * mebibyte;
-// The synthesizer's worker and the audio server's thread.
-constexpr int synthThreads = 2;
+// The synthesizer's workers (its audio, its note ends) and the audio server's thread.
+constexpr int synthThreads = 3;
 // A PulseAudio context alone maps its own pool.
 constexpr std::uint64_t audioContextOwn = 72 * mebibyte;
 

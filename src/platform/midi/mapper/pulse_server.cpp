@@ -12,10 +12,7 @@ struct Asked {
 
 void serverInfo(pa_context*, const pa_server_info* info, void* self) {
   auto* asked = static_cast<Asked*>(self);
-  // pipewire-pulse names itself "PulseAudio (on PipeWire 0.3.65)".
-  if (info && info->server_name)
-    asked->kind = std::string(info->server_name).find("PipeWire") != std::string::npos ? "PipeWire's PulseAudio"
-                                                                                        : "PulseAudio";
+  if (info && info->server_name) asked->kind = pulseKindOf(info->server_name);
   asked->over = true;
 }
 
@@ -35,6 +32,12 @@ void contextChanged(pa_context* context, void* self) {
 }
 
 }  // namespace
+
+// pipewire-pulse names itself "PulseAudio (on PipeWire 0.3.65)".
+std::string pulseKindOf(const char* serverName) {
+  const bool pipewire = serverName && std::string(serverName).find("PipeWire") != std::string::npos;
+  return pipewire ? "PipeWire's PulseAudio" : "PulseAudio";
+}
 
 std::optional<std::string> pulseServerKind() {
   Asked asked;

@@ -10,4 +10,7 @@ namespace platform {
 
 std::optional<std::string> pulseServerKind();
 
+// The same, of the server_name a server answers pa_context_get_server_info with.
+std::string pulseKindOf(const char* serverName);
+
 }  // namespace platform

@@ -29,6 +29,7 @@ class Synth {
   bool load(double sampleRate);
   const std::string& soundFont() const { return soundFont_; }
   bool loaded() const { return loaded_.load(std::memory_order_acquire); }
+  double sampleRate() const { return sampleRate_; }  // the one it was made at, once loaded
 
   void play(const std::uint8_t* bytes, std::size_t count);  // nothing before load
   void silence();                                           // every voice off at once
