@@ -35,10 +35,12 @@ add_executable(midi_sounding_notes_test ${midi_dir}/midi_sounding_notes_test.cpp
 target_link_libraries(midi_sounding_notes_test PRIVATE tonebell_midi_mapper GTest::gtest_main)
 gtest_discover_tests(midi_sounding_notes_test DISCOVERY_TIMEOUT 30 NO_PRETTY_VALUES PROPERTIES LABELS tsan)
 
-# The mapper's pure parts: the schedule of a cycle, the hand-over ring and
-# what the outputs' starts say; the worker that ends the synthesizer's held
-# notes, and how long a note sounds before one is ended.
-foreach(name cycle_schedule_test event_ring_test output_starts_test note_end_worker_test note_length_test)
+# The mapper's pure parts: the schedule of a cycle, the hand-over ring,
+# what the outputs' starts say and our node's PipeWire properties; the
+# worker that ends the synthesizer's held notes, and how long a note sounds
+# before one is ended.
+foreach(name cycle_schedule_test event_ring_test output_starts_test pipewire_props_test note_end_worker_test
+        note_length_test)
   add_executable(${name} ${midi_dir}/${name}.cpp)
   target_link_libraries(${name} PRIVATE tonebell_midi_mapper GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 NO_PRETTY_VALUES PROPERTIES LABELS tsan)

@@ -28,6 +28,7 @@
 #                          JACK MIDI delivers them
 #   pw_node_state NAME     the state of the node NAME: running, idle,
 #                          suspended, ... (a JACK client's node is its name)
+#   pw_node_prop NAME KEY  the property KEY of the node NAME, as pw-dump shows it
 #   pipewire_said          the end of the servers' logs, for a failure's context
 #
 # The sink is tonebell_null, as with start_pulse, so that midi_lib.sh's
@@ -321,4 +322,21 @@ pw_node_state() {
   pw-dump 2>/dev/null | NAME=$1 awk '
     /^ *"state":/ { state = $2; gsub(/[",]/, "", state) }
     /^ *"node.name":/ { name = $2; gsub(/[",]/, "", name); if (name == ENVIRON["NAME"]) { print state; exit } }'
+}
+
+# In pw-dump's objects the properties are one a line, "key": value, in a
+# block of their own.
+pw_node_prop() {
+  pw-dump 2>/dev/null | NAME=$1 KEY=$2 awk '
+    /"props": \{/ { props = 1; split("", p); next }
+    props && /^ *\}/ {
+      props = 0
+      if (p["node.name"] == ENVIRON["NAME"] && (ENVIRON["KEY"] in p)) { print p[ENVIRON["KEY"]]; exit }
+      next
+    }
+    props && /^ *"[^"]*": / {
+      key = $0; sub(/^ *"/, "", key); value = key; sub(/".*/, "", key)
+      sub(/^[^"]*": */, "", value); sub(/,$/, "", value); gsub(/^"|"$/, "", value)
+      p[key] = value
+    }'
 }

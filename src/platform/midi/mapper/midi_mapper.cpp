@@ -26,6 +26,7 @@
 #include "platform/midi/mapper/note_end_worker.h"
 #include "platform/midi/mapper/output_memory.h"
 #include "platform/midi/mapper/output_starts.h"
+#include "platform/midi/mapper/pipewire_props.h"
 #include "platform/midi/mapper/quiet.h"
 #include "platform/midi/mapper/sounding_notes.h"
 #include "platform/midi/mapper/synth.h"
@@ -427,12 +428,9 @@ MidiMapper& mapper() {
 }  // namespace
 
 void useMidiMapper(const OutputChoice& choice) {
-  // PipeWire's libjack keeps a JACK client's node running for ever, and so
-  // the whole graph, unless told otherwise; ours needs cycles only while
-  // its port is linked. A user's own PIPEWIRE_PROPS is left as it is. Set
-  // before the mapper's threads start, while no other thread reads the
+  // Before the mapper's threads start, while no other thread reads the
   // environment.
-  setenv("PIPEWIRE_PROPS", "{ node.always-process = false }", 0);
+  setenv("PIPEWIRE_PROPS", pipewireProps(std::getenv("PIPEWIRE_PROPS")).c_str(), 1);
   mapper().choose(choice);
   useMidiDevice(&mapper());
   // Also before the program opens its output: the servers see our clients
