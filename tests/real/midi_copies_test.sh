@@ -11,7 +11,8 @@ tonebell=$1
 . "$(dirname "$0")/pipewire_lib.sh"
 
 copies=10
-ports() { jack_lsp 2>/dev/null | grep ':Tonebell$' || true; }
+# PipeWire's libjack may name a port apart too, when two come at once.
+ports() { jack_lsp 2>/dev/null | grep -E '^Tonebell(-[0-9]+)?:Tonebell(-[0-9]+)?$' || true; }
 windows() { xdotool search --name "^Vexalune : Tonebell 1$" 2>/dev/null || true; }
 count() { [ "$($1 | wc -l)" = "$copies" ]; }
 
@@ -25,8 +26,8 @@ start_copies() {
     track $!
     copy_pids="$copy_pids $!"
   done
-  wait_for count windows
-  wait_for count ports
+  wait_for count windows || { windows; tail -n 3 "$work"/copy*.log; return 1; }
+  wait_for count ports || { jack_lsp; return 1; }
 }
 
 # A Lecture in each window in turn, Esc in each once they are over.
@@ -79,7 +80,7 @@ company() {
   for port in $(ports); do
     "$start_recorder" "rec$n" "$work/rec$n.txt"
     recorders="$recorders $recorder_pid"
-    jack_connect "$port" "rec$n:input"
+    jack_connect "$port" "rec$n:input" || { jack_lsp; return 1; }
     n=$((n + 1))
   done
   linked() {
