@@ -36,11 +36,11 @@ target_link_libraries(midi_sounding_notes_test PRIVATE tonebell_midi_mapper GTes
 gtest_discover_tests(midi_sounding_notes_test DISCOVERY_TIMEOUT 30 NO_PRETTY_VALUES PROPERTIES LABELS tsan)
 
 # The mapper's pure parts: the schedule of a cycle, the hand-over ring,
-# what the outputs' starts say and our node's PipeWire properties; the
-# worker that ends the synthesizer's held notes, and how long a note sounds
-# before one is ended.
-foreach(name cycle_schedule_test event_ring_test output_starts_test pipewire_props_test note_end_worker_test
-        note_length_test)
+# what the outputs' starts say, our node's PipeWire properties and where
+# PipeWire's socket is; the worker that ends the synthesizer's held notes,
+# and how long a note sounds before one is ended.
+foreach(name cycle_schedule_test event_ring_test output_starts_test pipewire_props_test pipewire_jack_test
+        note_end_worker_test note_length_test)
   add_executable(${name} ${midi_dir}/${name}.cpp)
   target_link_libraries(${name} PRIVATE tonebell_midi_mapper GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 NO_PRETTY_VALUES PROPERTIES LABELS tsan)

@@ -1,5 +1,7 @@
 #include "platform/midi/mapper/alsa_audio_output.h"
 
+#include <alsa/asoundlib.h>
+
 #include "platform/midi/mapper/synth.h"
 
 namespace platform {
@@ -23,6 +25,14 @@ bool AlsaAudioOutput::open(Synth& synth) {
   fluid_settings_setint(settings, "audio.period-size", 512);
   driver_ = new_fluid_audio_driver2(settings, renderInto, &synth);
   return driver_ != nullptr;
+}
+
+// FluidSynth's ALSA driver plays on the device "default" (audio.alsa.device).
+bool AlsaAudioOutput::deviceAnswers() {
+  snd_pcm_t* pcm = nullptr;
+  if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return false;
+  snd_pcm_close(pcm);
+  return true;
 }
 
 void AlsaAudioOutput::close() {

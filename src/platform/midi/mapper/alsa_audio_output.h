@@ -17,6 +17,8 @@ class AlsaAudioOutput {
   AlsaAudioOutput& operator=(const AlsaAudioOutput&) = delete;
 
   bool open(Synth& synth);  // on a worker: opening the device may wait
+  // Whether the device open would play on opens now; on a worker too.
+  static bool deviceAnswers();
   void close();
 
  private:

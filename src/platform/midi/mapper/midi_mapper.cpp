@@ -26,6 +26,7 @@
 #include "platform/midi/mapper/note_end_worker.h"
 #include "platform/midi/mapper/output_memory.h"
 #include "platform/midi/mapper/output_starts.h"
+#include "platform/midi/mapper/pipewire_jack.h"
 #include "platform/midi/mapper/pipewire_props.h"
 #include "platform/midi/mapper/quiet.h"
 #include "platform/midi/mapper/sounding_notes.h"
@@ -213,7 +214,7 @@ class Session {
     if (jack_.followed()) return finish(&OutputStarts::jack, {true, true, std::nullopt, true, std::nullopt});
     std::lock_guard lock(mutex_);
     missing_ = open ? "no JACK MIDI input " + choice_.client + ":" + choice_.port
-                    : "no JACK server runs for " + choice_.text();
+                    : "no JACK server runs for " + choice_.text() + pipewireJackHint().value_or("");
   }
 
   void jackTried(bool open = false) {

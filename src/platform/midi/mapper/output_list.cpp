@@ -8,10 +8,12 @@
 #include <optional>
 #include <thread>
 
+#include "platform/midi/mapper/alsa_audio_output.h"
 #include "platform/midi/mapper/alsa_output.h"
 #include "platform/midi/mapper/jack_output.h"
 #include "platform/midi/mapper/midi_mapper.h"
 #include "platform/midi/mapper/output_memory.h"
+#include "platform/midi/mapper/pipewire_jack.h"
 #include "platform/midi/mapper/pulse_server.h"
 #include "platform/midi/mapper/quiet.h"
 #include "platform/midi/mapper/synth.h"
@@ -32,8 +34,10 @@ struct Found {
   int ownClient = -1;
   bool sequencerRefused = false;
   bool jackRuns = false;
+  std::optional<std::string> jackHint;  // where a JACK that this libjack misses is
   std::vector<std::string> jack;
   std::optional<std::string> pulse;
+  bool audioDevice = false;  // ALSA's default device opens
 };
 
 void askSequencer(const std::shared_ptr<Found>& found) {
@@ -54,8 +58,10 @@ void askJack(const std::shared_ptr<Found>& found) {
   const bool runs = jack.open();
   if (runs) ports = jack.midiInputs();
   jack.close();
+  std::optional<std::string> hint = runs ? std::nullopt : pipewireJackHint();
   std::lock_guard lock(found->mutex);
   found->jackRuns = runs;
+  found->jackHint = std::move(hint);
   found->jack = std::move(ports);
   ++found->answers;
   found->changed.notify_all();
@@ -63,16 +69,20 @@ void askJack(const std::shared_ptr<Found>& found) {
 
 void askPulse(const std::shared_ptr<Found>& found) {
   std::optional<std::string> kind = pulseServerKind();
+  // Without PulseAudio the synthesizer may play on ALSA's device.
+  const bool device = !kind && AlsaAudioOutput::deviceAnswers();
   std::lock_guard lock(found->mutex);
   found->pulse = std::move(kind);
+  found->audioDevice = device;
   ++found->answers;
   found->changed.notify_all();
 }
 
 // As the mapper chooses: PulseAudio (or PipeWire's), then JACK, then ALSA.
 std::string synthServer(const Found& found) {
-  if (found.pulse) return *found.pulse;
-  return found.jackRuns ? "JACK" : "ALSA";
+  if (found.pulse) return "through " + *found.pulse;
+  if (found.jackRuns) return "through JACK";
+  return found.audioDevice ? "through ALSA" : "silently: no audio device or server answers";
 }
 
 // A server there is no thread to ask is counted as answered, with
@@ -116,6 +126,7 @@ void listMidiOutputs(std::FILE* to, std::chrono::milliseconds bound) {
   std::unique_lock lock(found->mutex);
   if (!found->changed.wait_for(lock, bound, [&] { return found->answers == 3; }))
     std::fputs("tonebell: a sound server did not answer; its destinations are missing\n", stderr);
+  if (found->jackHint) std::fprintf(stderr, "tonebell: no JACK server runs%s\n", found->jackHint->c_str());
   if (found->sequencerRefused)
     std::fprintf(stderr, "tonebell: no access to the ALSA sequencer (/dev/snd/seq): %s; its destinations are missing\n",
                  AlsaOutput::refusal);
@@ -130,7 +141,7 @@ void listMidiOutputs(std::FILE* to, std::chrono::milliseconds bound) {
   for (const std::string& port : found->jack) line(to, false, "jack:" + port, "JACK MIDI input");
   const std::string font = firstSoundFont();
   if (!font.empty())
-    line(to, !automatic, "synth", "the built-in synthesizer, " + font + ", through " + synthServer(*found));
+    line(to, !automatic, "synth", "the built-in synthesizer, " + font + ", " + synthServer(*found));
   line(to, !automatic && font.empty(), "none", "nowhere: plays silently");
 }
 
