@@ -1,8 +1,9 @@
 #!/bin/sh
 # A jack: destination that comes late: the start waits for it, and it is
 # connected as soon as it comes, 3 s after the program; killed and started
-# again, it is connected again; each time it gets the link's All Notes Off
-# and the next Lecture whole. One absent for the whole start-up bound ends
+# again, it is connected again, and so it is after its server was started
+# again and it came back half a second after our port; each time it gets
+# the link's All Notes Off and the next Lecture whole. One absent for the whole start-up bound ends
 # the program with status 2 and its line, before any window. The bounds
 # only tell a hang; the times are printed.
 set -eu
@@ -48,6 +49,17 @@ untrack "$recorder_pid"
 wait_for sh -c '! jack_lsp | grep -qx late:input'
 destination_comes again "killed and started again"
 lecture_recorded "started again" again
+
+step "the server started again, the destination after our port"
+kill -KILL "$recorder_pid"
+wait "$recorder_pid" 2>/dev/null || true
+untrack "$recorder_pid"
+stop_jack
+start_jack 64 sync
+wait_alive "$program" sh -c 'jack_lsp 2>/dev/null | grep -qx Tonebell:Tonebell'
+sleep 0.5
+destination_comes restarted "back half a second after our port, on a new server"
+lecture_recorded "on the new server" restarted
 quit_quietly
 
 step "a destination absent for the whole start-up bound"
