@@ -306,11 +306,15 @@ pw_quantum() {
 }
 
 # The recorder's port is a PipeWire port too: pw-link lists recorder:input.
+# Ready, the recorder has asked for its port; a new client may still not
+# find it a moment later on a busy machine (jack_connect: "not a valid
+# port"): it is waited for until jack_lsp lists it.
 start_pw_recorder() {
   pw-jack "$harness_tools/jack_recorder" "$1" "$2" >"$work/recorder-$1.out" 2>"$work/recorder-$1.err" &
   recorder_pid=$!
   track $recorder_pid
   wait_alive $recorder_pid grep -qx ready "$work/recorder-$1.out" || { cat "$work/recorder-$1.err" >&2; return 1; }
+  wait_alive $recorder_pid sh -c "pw-jack jack_lsp 2>/dev/null | grep -qx '$1:input'"
 }
 
 # PipeWire's JACK MIDI hands a note-on of velocity 0 on as a note-off of
