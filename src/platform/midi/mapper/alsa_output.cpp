@@ -161,6 +161,7 @@ void AlsaOutput::subscriberLeft(const snd_seq_addr_t& left) {
   const auto known = std::find_if(subscribers_.begin(), subscribers_.end(), isLeft);
   if (known == subscribers_.end()) return;
   subscribers_.erase(known);
+  // Relaxed: a flag read for itself alone.
   if (isLeft(followedPort_)) followed_.store(false, std::memory_order_relaxed);
   // Relaxed: values of their own, from the sending thread.
   const std::uint16_t struck = lastStruck_.load(std::memory_order_relaxed);
