@@ -31,12 +31,18 @@ pa_proplist* applicationProperties() {
 
 }  // namespace
 
-PulseOutput::~PulseOutput() { close(); }
+PulseOutput::PulseOutput(Synth& synth, Changed changed, void* context)
+    : synth_(synth), changed_(changed), context_(context), wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+PulseOutput::~PulseOutput() {
+  close();
+  if (wakeFd_ >= 0) ::close(wakeFd_);
+}
 
 bool PulseOutput::open(std::chrono::milliseconds bound) {
+  if (wakeFd_ < 0) return false;
   loop_ = pa_threaded_mainloop_new();
-  wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  if (!loop_ || wakeFd_ < 0) return false;
+  if (!loop_) return false;
   pa_threaded_mainloop_lock(loop_);
   pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
   wakeEvent_ = api->io_new(api, wakeFd_, PA_IO_EVENT_INPUT, woken, this);
@@ -60,7 +66,8 @@ std::string PulseOutput::serverKind() {
 void PulseOutput::enable() {
   if (!loop_) return;
   pa_threaded_mainloop_lock(loop_);
-  enabled_ = true;
+  // Relaxed: the loop's lock orders it with the callbacks.
+  enabled_.store(true, std::memory_order_relaxed);
   pa_threaded_mainloop_unlock(loop_);
   // The stream may be corked: what the server asks for comes with the next wake.
   const std::uint64_t one = 1;
@@ -77,7 +84,8 @@ void PulseOutput::wake() {
 void PulseOutput::close() {
   if (loop_) {
     pa_threaded_mainloop_lock(loop_);
-    closing_ = true;
+    // Relaxed: the loop's lock orders it with the callbacks.
+    closing_.store(true, std::memory_order_relaxed);
     pa_threaded_mainloop_unlock(loop_);
     pa_threaded_mainloop_stop(loop_);
   }
@@ -89,8 +97,6 @@ void PulseOutput::close() {
   retry_ = nullptr;
   if (loop_) pa_threaded_mainloop_free(loop_);
   loop_ = nullptr;
-  if (wakeFd_ >= 0) ::close(wakeFd_);
-  wakeFd_ = -1;
 }
 
 void PulseOutput::connect() {
@@ -121,10 +127,11 @@ void PulseOutput::drop() {
   pulse_ = nullptr;
   corked_ = false;
   // Whoever chose this output may have chosen another meanwhile.
-  enabled_ = false;
+  // Relaxed, as every use of both flags: under the loop's lock, or once its thread has stopped.
+  enabled_.store(false, std::memory_order_relaxed);
   synth_.silence();
   setState(State::Down);
-  if (!closing_ && loop_) retryLater();
+  if (!closing_.load(std::memory_order_relaxed) && loop_) retryLater();
 }
 
 void PulseOutput::retryLater() {
@@ -210,7 +217,7 @@ void PulseOutput::writeWanted(pa_stream* stream, std::size_t bytes, void* self) 
   // Asleep before asking, so that a message sent meanwhile wakes it.
   // Relaxed: a hint for wake, which writes the descriptor this thread polls.
   output->asleep_.store(true, std::memory_order_relaxed);
-  if (!output->enabled_ || !output->synth_.wanted()) {
+  if (!output->enabled_.load(std::memory_order_relaxed) || !output->synth_.wanted()) {
     // Silent for a while, or not ours to play: the stream pauses until the next message.
     output->corked_ = true;
     forget(pa_stream_cork(stream, 1, nullptr, nullptr));
@@ -229,7 +236,7 @@ void PulseOutput::woken(pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_flag
   auto* output = static_cast<PulseOutput*>(self);
   std::uint64_t count = 0;
   [[maybe_unused]] const ssize_t got = read(fd, &count, sizeof count);
-  if (!output->enabled_ || !output->stream_ || pa_stream_get_state(output->stream_) != PA_STREAM_READY) return;
+  if (!output->enabled_.load(std::memory_order_relaxed) || !output->stream_ || pa_stream_get_state(output->stream_) != PA_STREAM_READY) return;
   if (output->corked_) {
     output->corked_ = false;
     // Relaxed: see writeWanted.

@@ -27,7 +27,7 @@ class PulseOutput {
 
   // Told on libpulse's thread when ready() may have changed.
   using Changed = void (*)(void* context);
-  PulseOutput(Synth& synth, Changed changed, void* context) : synth_(synth), changed_(changed), context_(context) {}
+  PulseOutput(Synth& synth, Changed changed, void* context);
   ~PulseOutput();
   PulseOutput(const PulseOutput&) = delete;
   PulseOutput& operator=(const PulseOutput&) = delete;
@@ -69,11 +69,15 @@ class PulseOutput {
   pa_context* pulse_ = nullptr;
   pa_stream* stream_ = nullptr;
   unsigned streamRate_ = rate;
-  int wakeFd_ = -1;
+  // Made with the output and kept until its end: any thread may wake it,
+  // also while a worker opens or closes it.
+  const int wakeFd_;
   // Under the loop's lock, which libpulse's thread holds in its callbacks.
   bool corked_ = false;
-  bool enabled_ = false;
-  bool closing_ = false;
+  // Set by other threads too, under the loop's lock; atomic all the same,
+  // since libpulse's locking is its own and not every tool sees it.
+  std::atomic<bool> enabled_{false};
+  std::atomic<bool> closing_{false};
   std::atomic<bool> asleep_{false};  // corked or down: the next message must wake it
   std::mutex mutex_;
   std::condition_variable stateChanged_;
