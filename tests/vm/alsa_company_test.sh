@@ -16,13 +16,21 @@ pactl load-module module-null-sink sink_name=fluid_null >/dev/null
 in_tune_folder "abcdefghijklmnopqrstuvwxyz"
 ours() { client_number Tonebell; }
 # Checks that the program's port gets connected to FluidSynth's, with the
-# time that took.
+# time that took; under emulation one look (two aconnect -l) takes most of
+# a second, so whether the first look found it is said too.
+linked_to_fluid() { [ "$(connections "$(ours)")" = "$fluid:0" ]; }
 fluid_connected() {
   clock_cs
   _fc_start=$_now
   _fc=no
-  eventually '[ "$(connections "$(ours)")" = "$fluid:0" ]' && _fc=yes
-  check "$1 ($(since "$_fc_start") after it came)" '[ $_fc = yes ]'
+  _fc_when="after it came"
+  if linked_to_fluid; then
+    _fc=yes
+    _fc_when="after it came, at the first look"
+  else
+    eventually linked_to_fluid && _fc=yes
+  fi
+  check "$1 ($(since "$_fc_start") $_fc_when)" '[ $_fc = yes ]'
 }
 # FluidSynth's own log of what it took: "noteon 97", "noteoff 97", "cc 123".
 fluid_took() {
