@@ -4,7 +4,8 @@
 # (given by their variables, as a session's profile would give them) into
 # the lossless recorder on jackd. Every message is the one of the MIDI file
 # that --render makes of the same card with the same options, given as
-# options, in order; in a Lecture each note-on comes 100 ms (4,800 frames)
+# options, in order, behind the All Notes Off that a new link gets first;
+# in a Lecture each note-on comes 100 ms (4,800 frames)
 # after the one before, and each note lasts 100 ms. Then --program=none
 # with notes of 400 ms, longer than the 265 ms after which an output would
 # end a note held up: no program change, each note ends at its note-off.
@@ -44,6 +45,7 @@ all_near() {
 start_desktop
 start_jack 64 sync
 in_tune_folder ""
+LINK_FIRST=yes
 
 step "the twenty card files, program 1 on channel 10, 100 ms, two octaves down"
 start_recorder recorder "$work/chosen.txt"
@@ -54,8 +56,9 @@ export TONEBELL_OUTPUT=jack:recorder:input TONEBELL_PROGRAM=1 TONEBELL_CHANNEL=1
 start_program
 unset TONEBELL_OUTPUT TONEBELL_PROGRAM TONEBELL_CHANNEL TONEBELL_NOTE_LENGTH TONEBELL_TRANSPOSE
 card_files_closing="b9 7b 00" card_files_run "the options" "$work/chosen.txt" "$work/expected.txt" rendered
-check "program 0 on channel 10, and no message on another channel" \
-  'grep -qx "c9 00" "$work/expected.txt" && ! recorded "$work/chosen.txt" | grep -qv "^[89bc]9 "'
+# The link's All Notes Off is on channel 1, whatever the notes' channel.
+check "program 0 on channel 10, and no message on another channel but the link's first" \
+  'grep -qx "c9 00" "$work/expected.txt" && ! recorded "$work/chosen.txt" | tail -n +2 | grep -qv "^[89bc]9 "'
 check "each note 24 semitones lower, folded back by octaves (\"a\" 97 is 49, NUL 0 is 0)" \
   'grep -qx "99 31 7f" "$work/expected.txt" && grep -qx "99 00 7f" "$work/expected.txt"'
 gaps=$(tally "$work/chosen.txt" gaps)
@@ -73,8 +76,8 @@ lecture 3
 quit_quietly
 stop_recorder "$recorder_pid" || true
 "$tonebell" --render="$work/own.mid" --program=none --note-length=400
-check "the recording is the render's file, then All Notes Off: $(messages "$work/own.txt")" \
-  '[ "$(messages "$work/own.txt")" = "$("$dump" "$work/own.mid" | cut -d" " -f2- | tr "A-F\n" "a-f;")b0 7b 00;" ]'
+check "the link's All Notes Off, the render's file, then All Notes Off: $(messages "$work/own.txt")" \
+  '[ "$(messages "$work/own.txt")" = "b0 7b 00;$("$dump" "$work/own.mid" | cut -d" " -f2- | tr "A-F\n" "a-f;")b0 7b 00;" ]'
 check "no program change in either" '! recorded "$work/own.txt" | grep -q "^c" && ! "$dump" "$work/own.mid" | grep -q " C"'
 gaps=$(tally "$work/own.txt" gaps)
 lengths=$(tally "$work/own.txt" lengths)
