@@ -56,7 +56,7 @@ export TONEBELL_OUTPUT=jack:recorder:input TONEBELL_PROGRAM=1 TONEBELL_CHANNEL=1
 start_program
 unset TONEBELL_OUTPUT TONEBELL_PROGRAM TONEBELL_CHANNEL TONEBELL_NOTE_LENGTH TONEBELL_TRANSPOSE
 card_files_closing="b9 7b 00" card_files_run "the options" "$work/chosen.txt" "$work/expected.txt" rendered
-# The link's All Notes Off is on channel 1, whatever the notes' channel.
+# The link, made before any note, gets its All Notes Off on channel 1.
 check "program 0 on channel 10, and no message on another channel but the link's first" \
   'grep -qx "c9 00" "$work/expected.txt" && ! recorded "$work/chosen.txt" | tail -n +2 | grep -qv "^[89bc]9 "'
 check "each note 24 semitones lower, folded back by octaves (\"a\" 97 is 49, NUL 0 is 0)" \

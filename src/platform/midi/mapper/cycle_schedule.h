@@ -118,7 +118,7 @@ struct CycleMemory {
 
 // Write and Drop take the next event in order; End writes a note-off of
 // the program's own form (0x8n, velocity 0) for a note whose note-off is
-// held up; AllOff writes All Notes Off on channel 1 (B0 7B 00).
+// held up; AllOff writes All Notes Off on the channel of the notes (Bn 7B 00).
 enum class CycleAction : std::uint8_t { Write, Drop, End, AllOff };
 
 struct CycleStep {

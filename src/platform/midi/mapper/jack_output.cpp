@@ -305,6 +305,9 @@ void JackOutput::send(const std::uint8_t* bytes, std::size_t count, std::uint64_
   const std::uint64_t due = std::uint64_t(std::int64_t(jack_get_time()) + fromNow) + latency_.load(std::memory_order_relaxed);
   MidiEvent event{due, std::uint8_t(count), {}, !connected()};
   std::memcpy(event.bytes, bytes, count);
+  // Relaxed: a value of its own, for the next link's All Notes Off.
+  if (const NoteChange change = noteChangeOf(bytes, count); change.kind == NoteChange::Kind::On)
+    notesChannel_.store(change.note.channel, std::memory_order_relaxed);
   queue_.push(event);  // a full ring (a stalled server) costs the note
 }
 
@@ -367,7 +370,8 @@ bool JackOutput::writeMidi(const CycleTimes& times) {
   for (std::size_t done = 0; done < plan.steps; ++done) {
     const CycleStep& step = steps_[done];
     const std::uint8_t end[3] = {std::uint8_t(0x80 | step.note.channel), step.note.key, 0};
-    const std::uint8_t allNotesOff[3] = {0xB0, 0x7B, 0};
+    // Relaxed: see send.
+    const std::uint8_t allNotesOff[3] = {std::uint8_t(0xB0 | notesChannel_.load(std::memory_order_relaxed)), 0x7B, 0};
     int written = 0;
     if (step.action == CycleAction::End) {
       written = jack_midi_event_write(buffer, step.offset, end, sizeof end);

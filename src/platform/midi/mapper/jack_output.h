@@ -157,6 +157,9 @@ class JackOutput {
   std::atomic<bool> graphChanged_{false};
   // Each new link asks the process thread for one All Notes Off.
   std::atomic<std::uint32_t> allOffsAsked_{0};
+  // The channel of the last note-on sent: a note an earlier link cut off
+  // sounds there. Channel 1 until a note is struck.
+  std::atomic<std::uint8_t> notesChannel_{0};
 };
 
 }  // namespace platform
