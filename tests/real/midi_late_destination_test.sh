@@ -54,6 +54,7 @@ step "the server started again, the destination after our port"
 kill -KILL "$recorder_pid"
 wait "$recorder_pid" 2>/dev/null || true
 untrack "$recorder_pid"
+wait_for sh -c '! jack_lsp | grep -qx late:input'
 stop_jack
 start_jack 64 sync
 wait_alive "$program" sh -c 'jack_lsp 2>/dev/null | grep -qx Tonebell:Tonebell'
