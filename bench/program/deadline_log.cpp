@@ -4,8 +4,10 @@
 // rather than from the key's press, which also holds the X server's way.
 //   DEADLINE_LOG=FILE  one "MICROS" line a deadline on CLOCK_MONOTONIC,
 //                      each new one only, the first 64 of the run
-// The program waits by a timerfd on CLOCK_MONOTONIC; a deadline that is
-// set again while nothing changed is written once. After the first 64 the
+// The program waits by a timerfd on CLOCK_MONOTONIC, set its head start
+// (kWakeAheadMicros) before the moment it means: the moment is what is
+// written. A deadline that is set again while nothing changed is written
+// once. After the first 64 the
 // log stays shut: the play's own timing pays one comparison a wait.
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -16,6 +18,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+
+#include "platform/clock.h"
 
 namespace {
 
@@ -46,8 +50,9 @@ void note(Log& log, const itimerspec& value) {
                                std::uint64_t(value.it_value.tv_nsec) / 1000u;
   if (micros == 0 || micros == log.last) return;
   log.last = micros;
+  const std::uint64_t moment = micros + platform::kWakeAheadMicros;
   char line[32];
-  const int length = std::snprintf(line, sizeof line, "%llu\n", static_cast<unsigned long long>(micros));
+  const int length = std::snprintf(line, sizeof line, "%llu\n", static_cast<unsigned long long>(moment));
   [[maybe_unused]] const ssize_t written = write(log.fd, line, std::size_t(length));
   if (++log.lines == mostLines) {
     close(log.fd);
