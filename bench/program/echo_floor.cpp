@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "tune_steps.h"
@@ -25,11 +24,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: echo_floor TUNE\n");
     return 2;
   }
-  std::ifstream in(argv[1]);
-  std::string text, line;
-  while (std::getline(in, line))
-    for (char c : line)
-      if (c != '\r') text += c;
+  const std::string text = tuneText(argv[1]);
   Display* x = XOpenDisplay(nullptr);
   if (text.empty() || !x) {
     std::fprintf(stderr, "echo_floor: no note in %s, or no X display\n", argv[1]);

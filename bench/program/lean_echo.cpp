@@ -11,7 +11,6 @@
 #include <sys/timerfd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "tune_steps.h"
@@ -27,11 +26,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: lean_echo TUNE\n");
     return 2;
   }
-  std::ifstream in(argv[1]);
-  std::string text, line;
-  while (std::getline(in, line))
-    for (char c : line)
-      if (c != '\r') text += c;
+  const std::string text = tuneText(argv[1]);
   Display* x = XOpenDisplay(nullptr);
   if (text.empty() || !x) {
     std::fprintf(stderr, "lean_echo: no note in %s, or no X display\n", argv[1]);

@@ -26,3 +26,12 @@ void addMicros(timespec& t, long long micros) {
 }
 
 void addMillis(timespec& t, long ms) { addMicros(t, ms * 1000LL); }
+
+std::string tuneText(const std::string& path) {
+  std::ifstream in(path);
+  std::string text, line;
+  while (std::getline(in, line))
+    for (char c : line)
+      if (c != '\r') text += c;
+  return text;
+}

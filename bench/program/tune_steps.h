@@ -23,6 +23,10 @@ constexpr int noteMillis = 165;
 // or nothing when the file cannot be read or holds no note.
 std::vector<Step> tuneSteps(const std::string& path);
 
+// The tune's characters in order, its line ends left out: what an echo
+// prints. Empty when the file cannot be read.
+std::string tuneText(const std::string& path);
+
 // An absolute deadline (clock_nanosleep's TIMER_ABSTIME) later by ms, or
 // by micros (not below 0).
 void addMillis(timespec& t, long ms);
